@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine (Debian's wine64) in the project's own Wine prefix, which
+# is made at the first call: quiet, and without the .NET and browser add-ons Wine would
+# offer to download.
+# Usage: wine-run.sh PROGRAM.exe [ARGUMENT...]
+set -euo pipefail
+cache=${SPIELDEX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/spieldex}
+export WINEPREFIX=${WINEPREFIX:-$cache/wineprefix}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEDEBUG=${WINEDEBUG:--all}
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || { echo "wine-run.sh: Wine is not installed ($wine)" >&2; exit 77; }
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  "$wine" wineboot --init >/dev/null 2>&1 || true
+  "$(dirname "$wine")/wineserver" -w 2>/dev/null || true
+fi
+exec "$wine" "$@"
