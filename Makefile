@@ -25,8 +25,10 @@ build: configure
 demo: build
 	@scripts/run-demo.sh $(BUILD)
 
-test: build
+# Both programs are built first, so the CD the tests see is the whole CD.
+test: windows
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD)/windows && ctest --output-on-failure
 
 # The Windows program, cross-built into $(BUILD)/windows and put into the CD folder as
 # spieldex.exe; the first run builds our Qt and the Windows libraries into the cache
@@ -34,12 +36,12 @@ test: build
 windows: build
 	@scripts/build-windows.sh $(BUILD)
 
-# The unit tests of the Windows build, run under Wine.
+# The tests of the Windows build alone, run under Wine.
 windows-test: windows
 	cd $(BUILD)/windows && ctest --output-on-failure
 
-# The image of the CD folder, for the pressing plant.
-cd-image: build
+# The image of the CD folder with both programs, for the pressing plant.
+cd-image: windows
 	@scripts/make-cd-image.sh $(BUILD)/cd $(BUILD)/spieldex-cd.iso
 	@echo "$(BUILD)/spieldex-cd.iso: $$(du -h $(BUILD)/spieldex-cd.iso | cut -f1)"
 

@@ -9,7 +9,10 @@ project=$(dirname "$here")
 host_build=$(cd "$1" && pwd)
 windows_build=${2:-$host_build/windows}
 jobs=${JOBS:-$(nproc)}
+cache=${SPIELDEX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/spieldex}
 
+# Wine runs the Windows program's tests on this machine.
+"$here/install-deps.sh" wine64 g++-mingw-w64-x86-64-posix ninja-build
 qt=$("$here/build-qt.sh" windows)
 deps=$("$here/build-windows-deps.sh")
 cmake -S "$project" -B "$windows_build" -G Ninja \
@@ -17,5 +20,6 @@ cmake -S "$project" -B "$windows_build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$qt;$deps" -DCMAKE_FIND_ROOT_PATH="$qt;$deps" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh" -DSPIELDEX_HOST_BUILD="$host_build" -DSPIELDEX_TESTS=${SPIELDEX_WINDOWS_TESTS:-ON} >/dev/null
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh" -DSPIELDEX_HOST_BUILD="$host_build" \
+  -DSPIELDEX_QT="$qt" -DSPIELDEX_SOURCES="$cache/src" -DSPIELDEX_TESTS=${SPIELDEX_WINDOWS_TESTS:-ON} >/dev/null
 cmake --build "$windows_build" --parallel "$jobs"

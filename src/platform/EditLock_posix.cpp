@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +21,20 @@ bool NamesOpenFile(const QByteArray &path, int fd)
         && open.st_ino == named.st_ino;
 }
 
+// The lock is a record lock on the file's first byte, held by the open file itself (not by
+// the process): the one that Wine's LockFileEx places for a Windows program on the same
+// folder, so the two programs keep each other out. Like any lock of an open file, it goes
+// with the last descriptor, also when the program is killed.
+bool LockFirstByte(int fd)
+{
+    struct flock firstByte = {};
+    firstByte.l_type = F_WRLCK;
+    firstByte.l_whence = SEEK_SET;
+    firstByte.l_start = 0;
+    firstByte.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &firstByte) == 0;
+}
+
 } // namespace
 
 EditLock TakeEditLock(const QString &lockFileName)
@@ -35,8 +48,8 @@ EditLock TakeEditLock(const QString &lockFileName)
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0)
             return EditLock::Unavailable;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const bool busy = errno == EWOULDBLOCK;
+        if (!LockFirstByte(fd)) {
+            const bool busy = errno == EAGAIN || errno == EACCES;
             ::close(fd);
             return busy ? EditLock::Busy : EditLock::Unavailable;
         }

@@ -31,7 +31,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$here/../../scripts/make-cd-image.sh" "$cd_folder" "$work/spieldex-cd.iso" || { echo "FAIL: no image"; exit 1; }
+image_options=()
+if [ ! -f "$cd_folder/spieldex.exe" ]; then
+  echo "note: the Windows program is not built; the image holds the Linux program alone"
+  image_options=(--without-windows)
+fi
+"$here/../../scripts/make-cd-image.sh" "${image_options[@]}" "$cd_folder" "$work/spieldex-cd.iso" \
+  || { echo "FAIL: no image"; exit 1; }
 mkdir "$work/cd"
 
 # The image read-only through a loop device; where the kernel cannot, its files taken out

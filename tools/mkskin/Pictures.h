@@ -32,3 +32,6 @@ QImage DrawMinimiseButton();
 enum class AwardMetal { Gold, Platinum };
 QImage DrawAwardBadge(const QImage &reviewPage, AwardMetal metal);
 QImage DrawExtraCdBadge(const QImage &reviewPage);
+
+// The program's icon at the sizes Windows shows, as the bytes of an .ico file (Icon.cpp).
+QByteArray EncodeProgramIcon();

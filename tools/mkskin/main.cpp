@@ -1,4 +1,5 @@
-// mkskin: draws the program's skin and writes each picture as an 8-bit palette BMP.
+// mkskin: draws the program's skin and writes each picture as an 8-bit palette BMP, and the
+// program's icon as spieldex.ico.
 
 #include "PaletteFiles.h"
 #include "Pictures.h"
@@ -30,6 +31,14 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // Every file is whole or not there: a name with half a picture would pass for drawn.
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+            return true;
+        std::fprintf(stderr, "mkskin: cannot write %s\n", qPrintable(path));
+        return false;
+    };
     const std::vector<SkinPicture> pictures = DrawSkin();
     std::map<QString, std::vector<QImage>> groups;
     for (const SkinPicture &picture : pictures)
@@ -47,11 +56,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "mkskin: %s: %s\n", qPrintable(path), qPrintable(problem));
             return 1;
         }
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-            std::fprintf(stderr, "mkskin: cannot write %s\n", qPrintable(path));
+        if (!write(path, bytes))
             return 1;
-        }
     }
-    return 0;
+    return write(folder.filePath(u"spieldex.ico"_s), EncodeProgramIcon()) ? 0 : 1;
 }

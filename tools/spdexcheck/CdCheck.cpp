@@ -418,6 +418,20 @@ CheckReport CheckCd(const QString &folder, const CheckOptions &options)
         f.message = u"Das Bild %1 gehört zu keinem Spiel."_s.arg(path);
     }
 
+    // A CD carries the program for either system; a folder with neither is an editor's
+    // folder of tables, not a CD.
+    const bool forLinux = QFileInfo(u"spieldex"_s).isFile(), forWindows = QFileInfo(u"spieldex.exe"_s).isFile();
+    if (forLinux != forWindows) {
+        Finding &f = findings.emplace_back();
+        f.severity = Severity::Warning;
+        f.kind = u"program-missing"_s;
+        f.path = forLinux ? u"spieldex.exe"_s : u"spieldex"_s;
+        f.message = forLinux ? u"Das Windows-Programm spieldex.exe fehlt: Leser unter Windows können die CD nicht "
+                               u"öffnen (make windows legt es in den CD-Ordner)."_s
+                             : u"Das Linux-Programm spieldex fehlt: Leser unter Linux können die CD nicht öffnen "
+                               u"(make legt es in den CD-Ordner)."_s;
+    }
+
     const auto order = [](const Finding &f) {
         const int table = !f.table ? 2 : *f.table == kGameTableFile ? 0 : 1;
         return std::make_tuple(table, f.record.value_or(0), f.field.value_or(QString()), f.path.value_or(QString()));

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Packs what a reader needs to link spieldex.exe anew with a Qt of his own (the LGPL-3's
+# offer for a program linked with Qt statically): every object and library of the link but
+# Qt's, and binden.sh, which repeats the build's link with QT standing for the Qt folder.
+# Usage: windows-relink-kit.sh <Windows build folder> <Qt folder of the build> <kit.tar.xz>
+set -euo pipefail
+build=$(cd "$1" && pwd)
+qt=$(cd "$2" && pwd)
+kit=$3
+rule=$(awk '/^build bin\/spieldex.exe:/{found=1} found&&/^$/{exit} found' "$build/build.ninja")
+[ -n "$rule" ] || { echo "windows-relink-kit.sh: no link of spieldex.exe in $build/build.ninja" >&2; exit 1; }
+value() { sed -n "s/^  $1 = //p" <<<"$rule"; }
+# The rule's own inputs (before "|"), then its flags and libraries.
+inputs=$(head -n 1 <<<"$rule" | sed -e 's/^build [^:]*: [^ ]* //' -e 's/ |.*$//' -e 's/ ||.*$//')
+flags=$(value FLAGS)
+link_flags=$(value LINK_FLAGS)
+libraries=$(value LINK_LIBRARIES)
+compiler=$(sed -n '/^rule CXX_EXECUTABLE_LINKER__spieldex_/,/^$/s/^  command = .* && \([^ ]*\) \$FLAGS .*/\1/p' \
+  "$build/CMakeFiles/rules.ninja" | head -n 1)
+[ -n "$compiler" ] || { echo "windows-relink-kit.sh: no linker command in $build/CMakeFiles/rules.ninja" >&2; exit 1; }
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+mkdir -p "$stage/spieldex-neu-binden/objekte"
+words=()
+count=0
+for word in $inputs $libraries; do
+  case $word in
+    -*) words+=("$word") ;;
+    "$qt"/*) words+=("\"\$QT${word#"$qt"}\"") ;;
+    *)
+      path=$word
+      [ "${path#/}" != "$path" ] || path=$build/$word
+      [ -f "$path" ] || { echo "windows-relink-kit.sh: $word is not there" >&2; exit 1; }
+      count=$((count + 1))
+      name=$(printf '%02d-%s' "$count" "$(basename "$path")")
+      cp "$path" "$stage/spieldex-neu-binden/objekte/$name"
+      words+=("objekte/$name")
+      ;;
+  esac
+done
+compiler_name=$(basename "$compiler")
+strip_name=${compiler_name%%-g++*}-strip
+cat > "$stage/spieldex-neu-binden/binden.sh" <<SCRIPT
+#!/bin/sh
+# Bindet spieldex.exe neu: die Objekte dieses Ordners mit der Qt im Ordner QT (statisch
+# gebaut, Qt 6.4, Core, Gui, Widgets und das Windows-Plattform-Plugin).
+# Aufruf: binden.sh QT-ORDNER   (braucht $compiler_name und $strip_name aus mingw-w64)
+set -e
+QT=\${1:?Aufruf: binden.sh QT-ORDNER}
+cd "\$(dirname "\$0")"
+$compiler_name $flags $link_flags ${words[*]} -o spieldex.exe
+# Ohne Symbole und ohne Zeitstempel, wie auf der CD.
+SOURCE_DATE_EPOCH=0 $strip_name spieldex.exe
+echo "spieldex.exe neu gebunden"
+SCRIPT
+chmod +x "$stage/spieldex-neu-binden/binden.sh"
+mkdir -p "$(dirname "$kit")"
+tar -C "$stage" --owner=0 --group=0 --sort=name --mtime=@0 -cJf "$kit.part" spieldex-neu-binden
+mv "$kit.part" "$kit"
