@@ -3,6 +3,7 @@
 # is made at the first call: quiet, and without the .NET and browser add-ons Wine would
 # offer to download.
 # Usage: wine-run.sh PROGRAM.exe [ARGUMENT...]
+#        wine-run.sh --kill    ends every program running in the prefix
 set -euo pipefail
 cache=${SPIELDEX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/spieldex}
 export WINEPREFIX=${WINEPREFIX:-$cache/wineprefix}
@@ -10,6 +11,10 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export WINEDEBUG=${WINEDEBUG:--all}
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || { echo "wine-run.sh: Wine is not installed ($wine)" >&2; exit 77; }
+if [ "${1:-}" = --kill ]; then
+  "$(dirname "$wine")/wineserver" -k 2>/dev/null || true
+  exit 0
+fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   "$wine" wineboot --init >/dev/null 2>&1 || true

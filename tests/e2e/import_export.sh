@@ -15,32 +15,6 @@ text="$work/sicherung.txt"
 rows() { sqlite3 -list "$table" 'SELECT * FROM records ORDER BY rowid'; } # Null and empty print alike
 rows > "$work/before.txt"
 
-# Types a path into the file dialog titled $1 and confirms it.
-choose_file() {
-  local dialog
-  dialog=$(wait_for_window "$1")
-  [ -n "$dialog" ] || { fail "no dialog titled '$1'"; return 1; }
-  focus_window "$dialog"
-  xdotool key ctrl+a
-  xdotool type --delay 10 "$2"
-  xdotool key Return
-}
-
-# Opens the import/export dialog from the table view and presses the keys $@ in it.
-press_in_import_export() {
-  click_at 429 444 # Import/Export
-  local dialog
-  dialog=$(wait_for_window "Spieldex: Importieren/Exportieren")
-  [ -n "$dialog" ] || { fail "the import/export dialog did not open"; return 1; }
-  focus_window "$dialog"
-  xdotool key "$@"
-}
-
-wait_until_closed() {
-  for _ in $(seq 300); do window_shown "$1" || return 0; sleep 0.1; done
-  return 1
-}
-
 start_window_manager || exit 1
 start_program "$work/cd/spieldex" /e || exit 1
 click_at 96 392 # Tabelle

@@ -33,7 +33,14 @@ start_window_manager() {
 start_program() {
   "$@" &
   program_pid=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$SPIELDEX_TITLE\$" | head -n 1) || true
+  # Asked again and again rather than with --sync: a search fails outright when some other
+  # window goes away under it (a program ending just before).
+  window=
+  for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name "^$SPIELDEX_TITLE\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
   [ -n "$window" ] || { echo "the main window did not appear" >&2; return 1; }
   eventually window_drawn || { echo "the main window was never drawn" >&2; return 1; }
 }
@@ -133,4 +140,30 @@ wait_for_exit() {
     kill -9 "$program_pid" 2>/dev/null
     rc=hung
   fi
+}
+
+# Types a path into the file dialog titled $1 and confirms it.
+choose_file() {
+  local dialog
+  dialog=$(wait_for_window "$1")
+  [ -n "$dialog" ] || { fail "no dialog titled '$1'"; return 1; }
+  focus_window "$dialog"
+  xdotool key ctrl+a
+  xdotool type --delay 10 "$2"
+  xdotool key Return
+}
+
+# Opens the import/export dialog from the table view and presses the keys $@ in it.
+press_in_import_export() {
+  click_at 429 444 # Import/Export
+  local dialog
+  dialog=$(wait_for_window "Spieldex: Importieren/Exportieren")
+  [ -n "$dialog" ] || { fail "the import/export dialog did not open"; return 1; }
+  focus_window "$dialog"
+  xdotool key "$@"
+}
+
+wait_until_closed() {
+  for _ in $(seq 300); do window_shown "$1" || return 0; sleep 0.1; done
+  return 1
 }

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Edit mode of the Windows program under Wine, beside the Linux program on one folder:
+#  - an editor of either system keeps the other out: the second is told the folder is taken
+#    and runs as a reader;
+#  - the Windows editor's export is byte for byte the Linux editor's;
+#  - a file imported by the Windows editor is in the table file once it ends, and the next
+#    Windows run shows it; the folder then holds no lock file.
+# Usage (under Xvfb): edit_mode.sh <CD folder with both programs> <xshot> <wine-run.sh>
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../e2e/lib.sh"
+XSHOT=$2
+wine_run=$3
+[ -f "$1/spieldex.exe" ] || { echo "SKIPPED: no spieldex.exe in $1: build it with make windows"; exit 77; }
+[ -x /usr/lib/wine/wine64 ] || { echo "SKIPPED: Wine (wine64) is not installed"; exit 77; }
+copy_cd "$1"
+folder=$work/cd
+table=$folder/spdex_d.cds
+busy="Spieldex: Edit-Modus bereits aktiv"
+linux=("$folder/spieldex")
+windows=("$wine_run" "$folder/spieldex.exe")
+start_window_manager || exit 1
+# A Windows program that hangs is Wine's, not the started script's: Wine ends it.
+trap '"$wine_run" --kill; kill "${wm_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+
+# While the editor $1 runs, the program $2 in edit mode is told the folder is taken, goes
+# on as a reader and ends; then the editor ends.
+second_is_refused() {
+  local first=$1 second=$2 first_pid
+  local -n first_command=$3 second_command=$4
+  start_program "${first_command[@]}" /e || { fail "the $first editor did not start"; return; }
+  first_pid=$program_pid
+  local first_window=$window
+  "${second_command[@]}" /e &
+  program_pid=$!
+  if [ -n "$(wait_for_window "$busy" 60)" ]; then
+    pass "a $second editor is told that the $first one has the folder"
+    confirm_box "$busy" || fail "the box did not go"
+    window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$program_pid" --name "^$SPIELDEX_TITLE\$" | head -n 1)
+    # Wine's processes are not the started one: the reader is the window that is not the editor's.
+    [ -n "$window" ] || window=$(xdotool search --onlyvisible --name "^$SPIELDEX_TITLE\$" | grep -vx "$first_window" | head -n 1)
+    if [ -n "$window" ] && eventually window_drawn; then
+      pass "the $second program runs as a reader"
+      click_at 175 436
+    else
+      fail "the $second program shows no window after the box"
+    fi
+  else
+    fail "the $second editor was not refused while the $first one ran"
+  fi
+  wait_for_exit
+  window=$first_window program_pid=$first_pid
+  click_at 175 436
+  wait_for_exit
+  [ "$rc" = 0 ] || fail "the $first editor did not end: $rc"
+}
+second_is_refused Linux Windows linux windows
+second_is_refused Windows Linux windows linux
+
+# Exports the table from the editor $@ into the file $export.
+export_from() {
+  start_program "$@" /e || { fail "no editor: $*"; return; }
+  click_at 96 392 # Tabelle
+  press_in_import_export Tab Return && choose_file "Datei exportieren" "$export"
+  wait_until_closed "Spieldex: Importieren/Exportieren" || fail "the export dialog stayed open"
+  click_at 175 436
+  wait_for_exit
+}
+export=$work/linux.txt
+export_from "${linux[@]}"
+export=Z:$work/windows.txt
+export_from "${windows[@]}"
+if [ -s "$work/linux.txt" ] && cmp -s "$work/linux.txt" "$work/windows.txt"; then
+  pass "the Windows export is the Linux export, byte for byte ($(wc -c <"$work/linux.txt") bytes)"
+else
+  fail "the exports differ: $(cmp "$work/linux.txt" "$work/windows.txt" 2>&1)"
+fi
+
+# The Windows editor imports the file with its first title marked; the table file keeps it.
+sed '2s/^/Importiert: /' "$work/linux.txt" >"$work/marked.txt"
+title=$(sed -n '2p' "$work/marked.txt" | cut -f1 | iconv -f WINDOWS-1252 -t UTF-8)
+start_program "${windows[@]}" /e || fail "no Windows editor for the import"
+click_at 96 392
+press_in_import_export alt+i
+if [ -n "$(wait_for_window "Spieldex: Warnung")" ]; then
+  confirm_box "Spieldex: Warnung"
+  choose_file "Datei importieren" "Z:$work/marked.txt"
+  wait_until_closed "Spieldex: Importieren/Exportieren" || fail "the import dialog stayed open"
+else
+  fail "no warning before the import"
+fi
+click_at 175 436
+wait_for_exit
+[ "$rc" = 0 ] || fail "the Windows editor did not end after the import: $rc"
+stored=$(sqlite3 "$table" "SELECT count(*) FROM records WHERE TITEL = '${title//\'/\'\'}'")
+[ "$stored" = 1 ] && pass "the table file holds the imported title \"$title\"" \
+  || fail "the table file does not hold \"$title\" ($stored)"
+[ ! -e "$folder/.spdex_edit.lock" ] && pass "no lock file is left" || fail "a lock file is left"
+if start_program "${windows[@]}"; then
+  pass "the Windows program starts again on the table it wrote"
+  click_at 175 436
+  wait_for_exit
+else
+  fail "the Windows program does not start on the table it wrote"
+fi
+finish
