@@ -18,6 +18,7 @@ ScratchMount::ScratchMount()
         reason_ = QStringLiteral("mounting a tmpfs is not allowed here: ") + QString::fromLocal8Bit(std::strerror(errno));
         return;
     }
+    path_ = dir_.path();
     mounted_ = true;
 }
 

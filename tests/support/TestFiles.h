@@ -50,11 +50,13 @@ public:
     ~ScratchMount();
     bool available() const { return mounted_; }
     QString reason() const { return reason_; }
-    QString path() const { return dir_.path(); }
+    QString path() const { return path_; }
     bool makeReadOnly();
 
 private:
-    QTemporaryDir dir_;
+    QTemporaryDir dir_; // where this system's mount goes (POSIX)
+    QString name_;      // the mount's name with the Wine run's mounter (Windows)
+    QString path_;
     bool mounted_ = false;
     QString reason_;
 };
