@@ -52,11 +52,15 @@ if [ -z "$existing" ] || [ ! -f "$existing/.spieldex-complete" ]; then
     wanted=${package#*=}
     upstream=${wanted#*:}
     upstream=${upstream%-*}
-    other=$(apt-cache showsrc "$name" | sed -n 's/^Version: //p' | while read -r v; do
-              u=${v#*:}; [ "${u%-*}" = "$upstream" ] && echo "$v"; done | sort -V | tail -n 1)
-    [ -n "$other" ] || exit 1
-    echo "debian-source.sh: $package is gone from the archive, taking $name=$other" >&2
-    apt-get source -q "$name=$other" >&2
+    # The index may name revisions a mirror no longer serves either: each is tried, newest first.
+    fetched=
+    for other in $(apt-cache showsrc "$name" | sed -n 's/^Version: //p' | while read -r v; do
+                     u=${v#*:}; [ "${u%-*}" = "$upstream" ] && [ "$v" != "$wanted" ] && echo "$v"; done | sort -Vru); do
+      echo "debian-source.sh: $package is gone from the archive, trying $name=$other" >&2
+      rm -rf ./"$name"-* ./"$name"_*
+      if apt-get source -q "$name=$other" >&2; then fetched=$other; break; fi
+    done
+    [ -n "$fetched" ] || { echo "debian-source.sh: no revision of $name $upstream can be fetched" >&2; exit 1; }
   fi
   existing=$(find . -maxdepth 1 -type d -name "$name-*" | head -n 1)
   [ -n "$existing" ] || { echo "apt-get source $package unpacked nothing" >&2; exit 1; }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Edit mode of the Windows program under Wine, beside the Linux program on one folder:
-#  - an editor of either system keeps the other out: the second is told the folder is taken
-#    and runs as a reader;
+#  - an editor of either system keeps the other, and a second Windows editor, out: the second
+#    is told the folder is taken and runs as a reader;
 #  - the Windows editor's export is byte for byte the Linux editor's;
 #  - a file imported by the Windows editor is in the table file once it ends, and the next
-#    Windows run shows it; the folder then holds no lock file.
+#    Windows run shows it; the folder then holds no lock file, and that reader's run changes
+#    nothing in it.
 # Usage (under Xvfb): edit_mode.sh <CD folder with both programs> <xshot> <wine-run.sh>
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -56,6 +57,7 @@ second_is_refused() {
 }
 second_is_refused Linux Windows linux windows
 second_is_refused Windows Linux windows linux
+second_is_refused Windows "second Windows" windows windows
 
 # Exports the table from the editor $@ into the file $export.
 export_from() {
@@ -96,10 +98,18 @@ stored=$(sqlite3 "$table" "SELECT count(*) FROM records WHERE TITEL = '${title//
 [ "$stored" = 1 ] && pass "the table file holds the imported title \"$title\"" \
   || fail "the table file does not hold \"$title\" ($stored)"
 [ ! -e "$folder/.spdex_edit.lock" ] && pass "no lock file is left" || fail "a lock file is left"
+# Every name and every byte of the folder, to see that a reader's run writes nothing.
+listing() { (cd "$folder" && find . | sort && find . -type f -exec md5sum {} + | sort); }
+before=$(listing)
 if start_program "${windows[@]}"; then
   pass "the Windows program starts again on the table it wrote"
+  click_at 96 392 # the table view and back, then the next game: reading only
+  click_at 96 392
+  xdotool key Right
   click_at 175 436
   wait_for_exit
+  [ "$(listing)" = "$before" ] && pass "a reader's run leaves the folder as it was" \
+    || fail "a reader's run changed the folder: $(diff <(echo "$before") <(listing) | head -n 4 | tr '\n' ' ')"
 else
   fail "the Windows program does not start on the table it wrote"
 fi
