@@ -13,6 +13,7 @@ wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || { echo "wine-run.sh: Wine is not installed ($wine)" >&2; exit 77; }
 if [ "${1:-}" = --kill ]; then
   "$(dirname "$wine")/wineserver" -k 2>/dev/null || true
+  "$(dirname "$wine")/wineserver" -w 2>/dev/null || true # until it has gone
   exit 0
 fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then

@@ -34,4 +34,8 @@ if [ "$(id -u)" = 0 ] && control=$(mktemp -d) && mount -t tmpfs -o size=1m tmpfs
   service=$!
   trap 'kill $service 2>/dev/null; for d in "$control"/*.dir; do umount -l "$d" 2>/dev/null; done; rm -rf "$control"' EXIT
 fi
-"$wine_run" "$@"
+status=0
+"$wine_run" "$@" || status=$?
+# What the tests started in the prefix ends with them: its desktop has no display.
+"$wine_run" --kill
+exit "$status"
