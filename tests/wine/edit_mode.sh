@@ -104,16 +104,40 @@ stored=$(sqlite3 "$table" "SELECT count(*) FROM records WHERE TITEL = '${title//
 # Every name and every byte of the folder, to see that a reader's run writes nothing.
 listing() { (cd "$folder" && find . | sort && find . -type f -exec md5sum {} + | sort); }
 before=$(listing)
-if start_program "${windows[@]}"; then
-  pass "the Windows program starts again on the table it wrote"
-  click_at 96 392 # the table view and back, then the next game: reading only
+# In a reader's run just started: the table view and back, then the imported title looked
+# up; prints the pictures of the first page and of the page the search found, and ends it.
+find_imported() {
+  click_at 96 392 # the table view and back: reading only
   click_at 96 392
-  xdotool key Right
+  sleep 1
+  echo "$(region_sum 16 16 320 240) $(region_sum 454 342 160 19)"
+  click_at 96 348 # Suchen
+  local dialog
+  dialog=$(wait_for_window "Spieldex: Suchen" 60)
+  [ -n "$dialog" ] || { echo "no search dialog"; return; }
+  focus_window "$dialog"
+  xdotool type --delay 30 "Importiert"
+  xdotool key Return
+  sleep 1
+  xdotool key Escape
+  eventually window_gone "Spieldex: Suchen"
+  sleep 1
+  echo "$(region_sum 16 16 320 240) $(region_sum 454 342 160 19)"
   click_at 175 436
-  wait_for_exit
-  [ "$(listing)" = "$before" ] && pass "a reader's run leaves the folder as it was" \
-    || fail "a reader's run changed the folder: $(diff <(echo "$before") <(listing) | head -n 4 | tr '\n' ' ')"
+}
+start_program "${windows[@]}" || fail "the Windows program does not start on the table it wrote"
+on_windows=$(find_imported)
+wait_for_exit
+[ "$(listing)" = "$before" ] && pass "a reader's run leaves the folder as it was" \
+  || fail "a reader's run changed the folder: $(diff <(echo "$before") <(listing) | head -n 4 | tr '\n' ' ')"
+start_program "${linux[@]}" || fail "the Linux program does not start on the table Windows wrote"
+on_linux=$(find_imported)
+wait_for_exit
+# Two lines each: the first page, then the one the search found, which must be another.
+if [[ "$on_windows" =~ ^[0-9] ]] && [ "$on_windows" = "$on_linux" ] \
+  && [ "$(sed -n 1p <<<"$on_linux")" != "$(sed -n 2p <<<"$on_linux")" ]; then
+  pass "the next Windows run finds the imported title where the Linux program does"
 else
-  fail "the Windows program does not start on the table it wrote"
+  fail "the imported title after a restart: windows [$on_windows] linux [$on_linux]"
 fi
 finish
