@@ -21,10 +21,10 @@ bool NamesOpenFile(const QByteArray &path, int fd)
         && open.st_ino == named.st_ino;
 }
 
-// The lock is a record lock on the file's first byte, held by the open file itself (not by
-// the process): the one that Wine's LockFileEx places for a Windows program on the same
-// folder, so the two programs keep each other out. Like any lock of an open file, it goes
-// with the last descriptor, also when the program is killed.
+// The lock is a record lock on the file's first byte. Wine places a Windows program's
+// LockFileEx as a record lock too, and the two kinds meet, so a Windows and a Linux editor
+// on one folder keep each other out (a flock would never meet it). It is held by the open
+// file, not the process, and goes with the last descriptor, also when the program is killed.
 bool LockFirstByte(int fd)
 {
     struct flock firstByte = {};
