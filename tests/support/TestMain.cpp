@@ -1,4 +1,5 @@
 #include "ProgramFonts.h"
+#include "TestSystem.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -15,5 +16,5 @@ int main(int argc, char **argv)
     // build): the page and the dialogs are then measured in the faces they are set in.
     RegisterProgramFonts();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return EndTestProgram(RUN_ALL_TESTS());
 }

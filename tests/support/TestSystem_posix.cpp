@@ -14,3 +14,8 @@ bool IsReadOnly(const QString &path)
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
 }
+
+int EndTestProgram(int status)
+{
+    return status;
+}

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <cstdio>
+
 #include <windows.h>
 
 void SetReadOnly(const QString &path, bool readOnly)
@@ -14,4 +16,11 @@ bool IsReadOnly(const QString &path)
 {
     const DWORD attributes = GetFileAttributesW(QDir::toNativeSeparators(path).toStdWString().c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+int EndTestProgram(int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ExitProcess(UINT(status));
 }
