@@ -8,24 +8,12 @@
 #    nothing in it.
 # Usage (under Xvfb): edit_mode.sh <CD folder with both programs> <xshot> <wine-run.sh>
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/lib.sh"
-XSHOT=$2
-wine_run=$3
-[ -f "$1/spieldex.exe" ] || { echo "SKIPPED: no spieldex.exe in $1: build it with make windows"; exit 77; }
-[ -x /usr/lib/wine/wine64 ] || { echo "SKIPPED: Wine (wine64) is not installed"; exit 77; }
-copy_cd "$1"
-# Programs of an earlier run left in the prefix would keep its desktop, drawn on another
-# display or on none: this run's start afresh on this one.
-"$wine_run" --kill
+source "$(dirname "$0")/lib.sh"
 folder=$work/cd
 table=$folder/spdex_d.cds
 busy="Spieldex: Edit-Modus bereits aktiv"
 linux=("$folder/spieldex")
 windows=("$wine_run" "$folder/spieldex.exe")
-start_window_manager || exit 1
-# A Windows program that hangs is Wine's, not the started script's: Wine ends it.
-trap '"$wine_run" --kill; kill "${wm_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
 
 # While the editor $1 runs, the program $2 in edit mode is told the folder is taken, goes
 # on as a reader and ends; then the editor ends.

@@ -5,17 +5,7 @@
 # both alike; "Beenden" ends the Windows program.
 # Usage (under Xvfb): first_page.sh <CD folder with spieldex and spieldex.exe> <xshot> <wine-run.sh>
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/lib.sh"
-XSHOT=$2
-wine_run=$3
-[ -f "$1/spieldex.exe" ] || { echo "SKIPPED: no spieldex.exe in $1: build it with make windows"; exit 77; }
-[ -x /usr/lib/wine/wine64 ] || { echo "SKIPPED: Wine (wine64) is not installed"; exit 77; }
-copy_cd "$1"
-# Programs of an earlier run left in the prefix would keep its desktop, drawn on another
-# display or on none: this run's start afresh on this one.
-"$wine_run" --kill
-start_window_manager || exit 1
+source "$(dirname "$0")/lib.sh"
 
 # The regions that are pictures, not text: screenshot, overall bar, both badge places.
 pictures() {

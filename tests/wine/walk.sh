@@ -8,16 +8,7 @@
 # is set.
 # Usage (under Xvfb): walk.sh <CD folder with both programs> <xshot> <wine-run.sh>
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/lib.sh"
-XSHOT=$2
-wine_run=$3
-[ -f "$1/spieldex.exe" ] || { echo "SKIPPED: no spieldex.exe in $1: build it with make windows"; exit 77; }
-[ -x /usr/lib/wine/wine64 ] || { echo "SKIPPED: Wine (wine64) is not installed"; exit 77; }
-copy_cd "$1"
-"$wine_run" --kill
-start_window_manager || exit 1
-trap '"$wine_run" --kill; kill "${wm_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib.sh"
 
 pictures() {
   sleep 1
