@@ -120,18 +120,9 @@ foreach(package ${packages})
   list(APPEND common_licences ${named})
 endforeach()
 
-list(REMOVE_DUPLICATES common_licences)
-list(SORT common_licences)
-set(licence_texts)
-foreach(path ${common_licences})
-  if(EXISTS ${path})
-    get_filename_component(name ${path} NAME)
-    file(REAL_PATH ${path} real)
-    file(COPY_FILE ${real} ${licence_dir}/${name}.txt)
-    list(APPEND written ${name}.txt)
-    list(APPEND licence_texts ${name}.txt)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/LicenceTexts.cmake)
+copy_licence_texts(${licence_dir} licence_texts ${common_licences})
+list(APPEND written ${licence_texts})
 
 # Qt comes under the LGPL-3: its text, the GPL-3 it builds on, and how to get Qt's source
 # and put another Qt in its place.

@@ -71,18 +71,9 @@ endforeach()
 
 # Qt's LGPL-3 and the GPL-3 it builds on always go with it.
 list(APPEND common_licences /usr/share/common-licenses/LGPL-3 /usr/share/common-licenses/GPL-3)
-list(REMOVE_DUPLICATES common_licences)
-list(SORT common_licences)
-set(licence_texts)
-foreach(path ${common_licences})
-  if(EXISTS ${path})
-    get_filename_component(name ${path} NAME)
-    file(REAL_PATH ${path} real)
-    file(COPY_FILE ${real} ${dir}/${name}.txt)
-    list(APPEND written ${name}.txt)
-    list(APPEND licence_texts ${name}.txt)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/LicenceTexts.cmake)
+copy_licence_texts(${dir} licence_texts ${common_licences})
+list(APPEND written ${licence_texts})
 list(JOIN licence_texts " " licence_list)
 
 file(WRITE ${dir}/UEBERSICHT.txt "Lizenzen des Windows-Programms spieldex.exe
