@@ -7,9 +7,9 @@ PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev \
 	libsqlite3-dev sqlite3 libicu-dev libpng-dev zlib1g-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth xdotool x11-utils openbox fonts-liberation2 time \
-	qt6-translations-l10n patchelf xorriso
+	qt6-translations-l10n patchelf xorriso woff2 strace
 
-.PHONY: all deps configure build demo test bench cd-image sanitize clean windows windows-test
+.PHONY: all deps configure build demo test bench cd cd-image sanitize clean windows windows-test
 
 all: build
 
@@ -26,7 +26,7 @@ demo: build
 	@scripts/run-demo.sh $(BUILD)
 
 # Both programs are built first, so the CD the tests see is the whole CD.
-test: windows
+test: windows cd
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(BUILD)/windows && ctest --output-on-failure
 
@@ -36,17 +36,23 @@ test: windows
 windows: build
 	@scripts/build-windows.sh $(BUILD)
 
+# The CD's Linux program, on our own static Qt, built in $(BUILD)/cdprogram and put into the
+# CD folder as spieldex (the build's own program, on Debian's Qt, is what make demo starts);
+# the first run builds that Qt into the cache (~/.cache/spieldex), about 20 minutes.
+cd: build
+	@scripts/build-cd-program.sh $(BUILD)
+
 # The tests of the Windows build alone, run under Wine.
 windows-test: windows
 	cd $(BUILD)/windows && ctest --output-on-failure
 
 # The image of the CD folder with both programs, for the pressing plant.
-cd-image: windows
+cd-image: windows cd
 	@scripts/make-cd-image.sh $(BUILD)/cd $(BUILD)/spieldex-cd.iso
 	@echo "$(BUILD)/spieldex-cd.iso: $$(du -h $(BUILD)/spieldex-cd.iso | cut -f1)"
 
 # Every figure beside its peer or floor, measured in the same run, as one table.
-bench: build
+bench: cd
 	@bench/report.sh $(BUILD)
 
 # The whole project built with AddressSanitizer and UndefinedBehaviorSanitizer, and the

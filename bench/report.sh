@@ -49,11 +49,28 @@ sqlite_ms=$(median_ms sqlite_query)
 load_mb=$(peak_mb "$build/bin/load_once" "$table")
 sqlite_mb=$(peak_mb sqlite3 "$table" 'SELECT * FROM records ORDER BY TITEL')
 
-row "Start-up to the first page, demo CD (ms)" "$start_demo_ms" "bare Qt window" "$start_bare_ms" ms "≤ 1.2×"
+# The start from a CD in a 24x drive: on a throttled loop device, caches dropped.
+coldstart_note=
+while read -r line; do
+  case $line in SKIPPED:*) coldstart_note="Cold start from the disc not measured: ${line#SKIPPED: }"; continue ;; esac
+  read -r name ms bytes requests _ <<<"$line"
+  declare "cold_${name}_ms=$ms" "cold_${name}_mb=$(awk -v b="$bytes" 'BEGIN {printf "%.1f", b / 1e6}')" \
+    "cold_${name}_requests=$requests"
+done < <("$here/coldstart.sh" "$build")
+if [ -z "$coldstart_note" ]; then
+  row "Cold start from a 24× CD to the first page (ms)" "$cold_cd_ms" "bare Qt window, Debian's Qt" "$cold_bare_ms" ms "≤ 1500, ≤ 0.25×"
+  row "Cold start from a 24× CD, the CD before (ms)" "$cold_cd_ms" "the program on Debian's Qt" "$cold_debianqt_ms" ms ""
+  row "Read from the CD at that start (MB)" "$cold_cd_mb" "bare Qt window, Debian's Qt" "$cold_bare_mb" MB "≤ 5 MB"
+  row "Read from the CD, the CD before (MB)" "$cold_cd_mb" "the program on Debian's Qt" "$cold_debianqt_mb" MB ""
+  row "Read requests to the CD at that start" "$cold_cd_requests" "bare Qt window, Debian's Qt" "$cold_bare_requests" "" ""
+fi
+row "Warm start to the first page, demo CD (ms)" "$start_demo_ms" "bare Qt window, Debian's Qt" "$start_bare_ms" ms "≤ 0.8×"
+row "Warm start, the program on Debian's Qt (ms)" "$start_debianqt_ms" "bare Qt window, Debian's Qt" "$start_bare_ms" ms ""
 floor=$(awk -v a="$start_bare_ms" -v b="$load_ms" 'BEGIN {printf "%.1f", a + b}')
-row "Start-up to the first page, 100,000 games (ms)" "$start_big_ms" "bare window + load" "$floor" ms "≤ 1.2×"
-row "Peak memory at the first page, demo CD (MB)" "$start_demo_mb" "bare Qt window" "$start_bare_mb" MB ""
-row "Peak memory at the first page, 100,000 games (MB)" "$start_big_mb" "bare Qt window" "$start_bare_mb" MB ""
+row "Warm start to the first page, 100,000 games (ms)" "$start_big_ms" "bare window + load" "$floor" ms "≤ 1.2×"
+row "Peak memory at the first page, demo CD (MB)" "$start_demo_mb" "bare Qt window, Debian's Qt" "$start_bare_mb" MB "≤ 1×"
+row "Peak memory, the program on Debian's Qt (MB)" "$start_debianqt_mb" "bare Qt window, Debian's Qt" "$start_bare_mb" MB ""
+row "Peak memory at the first page, 100,000 games (MB)" "$start_big_mb" "bare Qt window, Debian's Qt" "$start_bare_mb" MB ""
 row "Load 100,000 games to the first in title order (ms)" "$load_ms" "sqlite3 ORDER BY TITEL" "$sqlite_ms" ms ""
 row "Peak memory of that load (MB)" "$load_mb" "sqlite3 ORDER BY TITEL" "$sqlite_mb" MB ""
 
@@ -104,3 +121,4 @@ for r in "${rows[@]}"; do
   ratio=$(awk -v a="$ours" -v b="$value" 'BEGIN {if (b > 0) printf "%.2f×", a / b; else print "-"}')
   printf '%-58s %12s   %-30s %12s %8s  %s\n' "$figure" "$ours" "$peer" "$value" "$ratio" "$goal"
 done
+[ -z "$coldstart_note" ] || echo "$coldstart_note"

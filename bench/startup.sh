@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The start-up as a reader sees it, as a whole process: from starting the program to its
 # main window shown with the first page drawn, on the demo CD and on a CD of 100,000 games,
-# beside a bare Qt program that shows an empty frameless 640 x 480 window. The three are
-# started in turn, $RUNS times (11), and the median of each is printed with its peak memory.
+# and the program on Debian's shared Qt (the build for this machine's) on the demo CD's files,
+# beside a bare Qt program on Debian's Qt that shows an empty frameless 640 x 480 window.
+# The four are started in turn, $RUNS times (11), and the median of each is printed with
+# its peak memory; the page cache holds their files (a warm start).
 # Usage: startup.sh <build folder>; without a display it runs itself under Xvfb.
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then
@@ -17,6 +19,10 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$build/cd" "$work/cd100k"
 rm -f "$work/cd100k/spdex_d.cds" "$work/cd100k/spdex_t.cds"
 "$build/bin/mkdemo" "$work/cd100k" --games 100000 --tables-only >/dev/null
+# The demo CD's files with the program on Debian's Qt, which finds its Qt on the system.
+mkdir "$work/debianqt"
+(cd "$build/cd" && cp -r spdex_d.cds spdex_t.cds spdexpic.bmp DATA fonts translations "$work/debianqt/")
+cp "$build/bin/spieldex" "$work/debianqt/spieldex"
 
 timer="$build/bin/startup_timer"
 declare -A ms kib
@@ -29,16 +35,18 @@ measure() { # name, program...
 }
 median() { tr ' ' '\n' | grep . | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-declare -A program=([bare]="$build/bin/bare_window" [demo]="$build/cd/spieldex" [big]="$work/cd100k/spieldex")
-for name in bare demo big; do # once each to warm the page cache
+declare -A program=([bare]="$build/bin/bare_window" [demo]="$build/cd/spieldex" [big]="$work/cd100k/spieldex"
+  [debianqt]="$work/debianqt/spieldex")
+names=(bare demo big debianqt)
+for name in "${names[@]}"; do # once each to warm the page cache
   "$timer" "${program[$name]}" >/dev/null
 done
 for _ in $(seq "$runs"); do
-  for name in bare demo big; do
+  for name in "${names[@]}"; do
     measure "$name" "${program[$name]}"
   done
 done
 
-for name in bare demo big; do
+for name in "${names[@]}"; do
   echo "$name $(echo "${ms[$name]}" | median) $(echo "${kib[$name]}" | median)"
 done

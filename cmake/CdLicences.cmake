@@ -201,8 +201,8 @@ ${package}, Version ${version_${package}}
   Quelltext: Debian-Quellpaket ${source_${package}}, Version ${source_version_${package}}
 ")
 endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/LicencePointers.cmake)
 if(EXISTS ${CD}/spieldex.exe)
-  include(${CMAKE_CURRENT_LIST_DIR}/WindowsPointer.cmake)
   string(APPEND index "${windows_pointer}")
 endif()
 file(WRITE ${licence_dir}/UEBERSICHT.txt "${index}")

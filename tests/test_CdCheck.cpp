@@ -275,11 +275,28 @@ TEST(CdCheck, FindingsNameTheRecordAsAnEditorFindsItAndDamageInGerman)
               u"Tipp zu „Niemandes Spiel“ (Art „Cheat“, Seite 3), Zeile 2 der gespeicherten Reihenfolge"_s);
 }
 
+// What a start reads, in its order: only files that are there, the faces as WOFF2 where the
+// CD has them, and the screenshot of the first game in German title order (Ä as A), not
+// of the first stored one.
+TEST(CdCheck, StartFilesInTheOrderAStartReadsThem)
+{
+    const CdFolder cd({.games = {Game(u"Zebra"_s), Game(u"Äpfel"_s, [](Row &r) { r[kBildname] = FieldValue(u"b.png"_s); })},
+                       .files = {{u"DATA/199812/a.png"_s, GoodShot()}, {u"DATA/199812/b.png"_s, GoodShot()},
+                                 {u"spieldex"_s, "x"}, {u"translations/qtbase_de.qm.z"_s, "x"},
+                                 {u"fonts/Face.ttf"_s, "x"}, {u"fonts/Face.woff2"_s, "x"}}});
+    EXPECT_EQ(StartFiles(cd.dir.path()), (QStringList{u"spieldex"_s, u"spdex_d.cds"_s, u"translations/qtbase_de.qm.z"_s,
+                                                      u"fonts/Face.woff2"_s, u"DATA/199812/b.png"_s}));
+    QByteArray out, err;
+    EXPECT_EQ(RunCheck({u"--startdateien"_s, cd.dir.path()}, &out, &err), 0);
+    EXPECT_EQ(out, "spieldex\nspdex_d.cds\ntranslations/qtbase_de.qm.z\nfonts/Face.woff2\nDATA/199812/b.png\n");
+}
+
 TEST(CdCheck, HelpAndAFolderThatIsNoCd)
 {
     QByteArray out, err;
     EXPECT_EQ(RunCheck({u"--help"_s}, &out, &err), 0);
-    for (const char *option : {"Aufruf: spdexcheck [--json] [ORDNER]", "ORDNER", "--json", "--help", "Rückgabewert"})
+    for (const char *option :
+         {"Aufruf: spdexcheck [--json | --startdateien] [ORDNER]", "ORDNER", "--json", "--startdateien", "--help", "Rückgabewert"})
         EXPECT_TRUE(out.contains(option)) << option;
     EXPECT_TRUE(err.isEmpty());
 

@@ -1,5 +1,6 @@
 // Start-up on POSIX terms: the CD's font configuration, and the program as a process ended
 // by the session's signal, followed through /proc.
+#include "CommandLine.h"
 #include "EditLock.h"
 #include "Misc.h"
 #include "ProgramFonts.h"
@@ -28,6 +29,20 @@ TEST(StartupCommandLine, TheTailIsTheArgumentsJoined)
     EXPECT_EQ(CommandLineTail({u"spieldex"_s, u"/e"_s, u"a b"_s}), u"/e a b"_s);
     EXPECT_EQ(CommandLineTail({u"spieldex"_s, u""_s, u"/e"_s}), u" /e"_s);
     EXPECT_EQ(CommandLineTail({u"spieldex"_s}), QString());
+}
+
+// The name the CD's launcher hands on counts only for a program unpacked into memory: a
+// program running from its own file takes its folder from that file, whatever the
+// environment says.
+TEST(StartupCommandLine, AProgramFileOfItsOwnOutweighsTheLaunchersName)
+{
+    QTemporaryDir elsewhere;
+    const QString stranger = elsewhere.filePath(u"spieldex"_s);
+    QFile(stranger).open(QIODevice::WriteOnly);
+    qputenv("SPIELDEX_PROGRAM_FILE", QFile::encodeName(stranger));
+    EXPECT_EQ(RunningProgramPath(), QFileInfo(u"/proc/self/exe"_s).canonicalFilePath());
+    EXPECT_EQ(ProgramFileFolder(), QFileInfo(RunningProgramPath()).absolutePath());
+    qunsetenv("SPIELDEX_PROGRAM_FILE");
 }
 
 // The font library takes its configuration file as it is only where the name starts with

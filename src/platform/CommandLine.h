@@ -24,5 +24,8 @@ CommandLine ProcessCommandLine(const QStringList &arguments);
 // elsewhere the real path of the program file, links resolved.
 QString RunningProgramPath();
 
+// The folder of the program file, where the fonts and translations it brings lie.
+QString ProgramFileFolder();
+
 // Whether c separates the parts of a path on this system.
 bool IsPathSeparator(QChar c);

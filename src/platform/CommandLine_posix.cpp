@@ -13,7 +13,17 @@ QString RunningProgramPath()
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     if (!self.isEmpty())
         return self;
+    // Unpacked into memory from the CD's compressed program file, the program runs from no
+    // file of its own: the launcher names the file it came from.
+    const QString packed = QFileInfo(qEnvironmentVariable("SPIELDEX_PROGRAM_FILE")).canonicalFilePath();
+    if (!packed.isEmpty())
+        return packed;
     return QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+}
+
+QString ProgramFileFolder()
+{
+    return QFileInfo(RunningProgramPath()).absolutePath();
 }
 
 bool IsPathSeparator(QChar c)

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <QCoreApplication>
+
 #include <windows.h>
 
 #include <vector>
@@ -42,6 +44,11 @@ QString RunningProgramPath()
     // to find the tables in, the program file's own path does.
     const QString file = ProgramFilePath();
     return file.isEmpty() ? named : file;
+}
+
+QString ProgramFileFolder()
+{
+    return QCoreApplication::applicationDirPath();
 }
 
 bool IsPathSeparator(QChar c)

@@ -1,8 +1,12 @@
 #include "ProcessSetup.h"
 
+#include "CommandLine.h"
 #include "ProgramFonts.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/prctl.h>
 
 namespace {
 
@@ -21,10 +25,22 @@ void SkipAbsentSessionBus()
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
 }
 
+// Unpacked into memory by the CD's launcher, the program runs from no file of its own, and
+// process lists would show the memory file's name: it takes its program file's name.
+void NameAfterProgramFile()
+{
+    if (!QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().isEmpty())
+        return;
+    const QByteArray name = QFile::encodeName(QFileInfo(RunningProgramPath()).fileName());
+    if (!name.isEmpty())
+        prctl(PR_SET_NAME, name.constData());
+}
+
 } // namespace
 
 void PrepareProcess(const QString &programFolder)
 {
+    NameAfterProgramFile();
     SkipAbsentSessionBus();
     UseProgramFontConfig(programFolder);
 }

@@ -11,8 +11,10 @@
 int RegisterProgramFonts();
 
 // The faces in fonts/ beside the program, registered, and the names asked for leading to
-// them; the number of faces registered. RegisterProgramFonts asks for what its system lacks.
-int RegisterFacesInPlaceOf(const QStringList &asked);
+// them; the number of faces registered. Each face is registered once, from the first of
+// `formats` (file suffixes, "woff2", "ttf") that the system's font library reads.
+// RegisterProgramFonts asks for what its system lacks, in the formats its system reads.
+int RegisterFacesInPlaceOf(const QStringList &asked, const QStringList &formats);
 
 // Before the application object exists: where the folder fonts/ in the program's folder holds
 // its own font configuration (fonts.conf, naming no folder of the machine), the font

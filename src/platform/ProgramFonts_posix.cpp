@@ -5,9 +5,11 @@
 
 using namespace Qt::StringLiterals;
 
+// WOFF2 first: the same faces in a third of the bytes, which a start from the disc reads
+// whole; TrueType where the system's FreeType reads no WOFF2 (one built without brotli).
 int RegisterProgramFonts()
 {
-    return RegisterFacesInPlaceOf({u"Arial"_s, u"MS Sans Serif"_s});
+    return RegisterFacesInPlaceOf({u"Arial"_s, u"MS Sans Serif"_s}, {u"woff2"_s, u"ttf"_s, u"otf"_s});
 }
 
 bool UseProgramFontConfig(const QString &programFolder)

@@ -16,7 +16,7 @@ int RegisterProgramFonts()
     }
     if (missing.isEmpty())
         return 0;
-    return RegisterFacesInPlaceOf(missing);
+    return RegisterFacesInPlaceOf(missing, {u"ttf"_s, u"otf"_s}); // Qt on Windows reads no WOFF2
 }
 
 bool UseProgramFontConfig(const QString &)

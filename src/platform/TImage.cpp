@@ -89,7 +89,9 @@ void TImage::SetEnabled(bool enabled)
 
 void TImage::SetLabel(const QString &label)
 {
+#if QT_CONFIG(accessibility) // the CD's Linux Qt has none: without D-Bus no screen reader reaches it
     setAccessibleName(label);
+#endif
     setToolTip(label);
 }
 

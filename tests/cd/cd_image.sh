@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# The CD image as a reader's machine sees it. Two checks, run as root under Xvfb:
+# The CD image as a reader's machine sees it. Three checks:
+#   order     the files a start reads lie first on the image, together, in the order the
+#             start reads them (needs no root);
 #   loop      the image mounts read-only through a loop device, the program keeps its run
-#             bit and the CD's files are all there;
+#             bit and the CD's files are all there (root, under Xvfb);
 #   isolated  the program runs from the image's files on a read-only mount, in a mount
 #             namespace where the system's Qt libraries, Qt plugins and fonts are hidden:
 #             its main window shows, its first page is pixel for pixel the page the same
-#             CD draws on the full system, and every library it loads from outside the CD
-#             is one a base desktop system provides.
+#             CD draws on the full system and the page the build's own program (on Debian's
+#             Qt) draws, and every library it loads from outside the CD is one a base
+#             desktop system provides (root, under Xvfb).
 # Where root, a loop device or a mount namespace is not to be had, the check says why and
 # ends with 77, which CTest reports as skipped.
-# Usage: cd_image.sh loop|isolated <CD folder> <xshot> <base-system list>
+# Usage: cd_image.sh order|loop|isolated <CD folder> <xshot> <base-system list> <the build's program>
 set -uo pipefail
 mode=$1
 cd_folder=$(cd "$2" && pwd)
 XSHOT=$3
 base_list=$4
+build_program=$5
 here=$(cd "$(dirname "$0")" && pwd)
 
 failures=0
@@ -22,7 +26,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 skip() { echo "SKIPPED: $*"; exit 77; }
 
-[ "$(id -u)" = 0 ] || skip "needs root for a loop device and a mount namespace"
+[ "$mode" = order ] || [ "$(id -u)" = 0 ] || skip "needs root for a loop device and a mount namespace"
 work=$(mktemp -d)
 cleanup() {
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
@@ -39,6 +43,26 @@ fi
 "$here/../../scripts/make-cd-image.sh" "${image_options[@]}" "$cd_folder" "$work/spieldex-cd.iso" \
   || { echo "FAIL: no image"; exit 1; }
 mkdir "$work/cd"
+
+if [ "$mode" = order ]; then
+  # Each file's first block and block count on the image, in block order.
+  layout=$(xorriso -indev "$work/spieldex-cd.iso" -find / -type f -exec report_lba -- 2>/dev/null \
+    | sed -n "s|^File data lba: *[0-9]* *, *\([0-9]*\) *, *\([0-9]*\) *, *[0-9]* *, *'/\(.*\)'\$|\1 \2 \3|p" | sort -n)
+  readarray -t start < <("$(dirname "$cd_folder")/bin/spdexcheck" --startdateien "$cd_folder")
+  [ "${#start[@]}" -ge 7 ] || fail "too few start files named: ${start[*]}"
+  grep -q '^DATA/' <(printf '%s\n' "${start[@]}") || fail "the first page's screenshot is not among the start files"
+  readarray -t first < <(head -n "${#start[@]}" <<<"$layout")
+  next=
+  for i in "${!start[@]}"; do
+    read -r lba blocks path <<<"${first[$i]}"
+    [ "$path" = "${start[$i]}" ] || { fail "place $((i + 1)) on the image holds $path, not ${start[$i]}"; continue; }
+    [ -z "$next" ] || [ "$lba" = "$next" ] || fail "$path does not follow the file before it (block $lba, not $next)"
+    next=$((lba + blocks))
+  done
+  [ "$failures" -eq 0 ] && pass "the ${#start[@]} start files lie first on the image, together and in read order: ${start[*]}"
+  [ "$failures" -eq 0 ] || exit 1
+  exit 0
+fi
 
 # The image read-only through a loop device; where the kernel cannot, its files taken out
 # of the image by xorriso, on a read-only bind mount.
@@ -101,18 +125,37 @@ window=$(main_window_of "$pid") || { echo "FAIL: the CD folder's program showed 
 settled_shot "$window" "$work/reference.png" || { echo "FAIL: the CD folder's program never drew its page"; exit 1; }
 kill "$pid"; wait "$pid" 2>/dev/null; pid=
 
-# The same CD with the system's Qt, its plugins and every font hidden.
+# The build's own program, on Debian's Qt, on the same CD's files.
+cp -r "$cd_folder" "$work/build-cd"
+cp "$build_program" "$work/build-cd/spieldex"
+(cd / && exec "$work/build-cd/spieldex") >/dev/null 2>&1 &
+pid=$!
+window=$(main_window_of "$pid") || { echo "FAIL: the build's program showed no window"; exit 1; }
+settled_shot "$window" "$work/build.png" || { echo "FAIL: the build's program never drew its page"; exit 1; }
+kill "$pid"; wait "$pid" 2>/dev/null; pid=
+if cmp -s "$work/reference.png" "$work/build.png"; then
+  pass "the CD's first page is pixel for pixel the page of the build's own program"
+else
+  fail "the CD's first page differs from the page of the build's own program"
+  cp "$work/reference.png" "$work/build.png" "${TMPDIR:-/tmp}/" 2>/dev/null
+fi
+
+# The same CD with the system's Qt, its plugins and translations and every font hidden.
 qt_libraries=$(ls /usr/lib/x86_64-linux-gnu/libQt6*.so* /usr/lib/libQt6*.so* 2>/dev/null)
 qt_plugins=$(ls -d /usr/lib/x86_64-linux-gnu/qt6/plugins /usr/lib/qt6/plugins 2>/dev/null)
 font_folders=$(ls -d /usr/share/fonts /usr/local/share/fonts /var/cache/fontconfig \
   "${HOME:-/root}/.fonts" "${HOME:-/root}/.local/share/fonts" "${HOME:-/root}/.cache/fontconfig" 2>/dev/null)
 [ -n "$qt_libraries" ] || echo "note: the system has no Qt libraries to hide"
-export QT_LIBRARIES="$qt_libraries" HIDDEN_FOLDERS="$qt_plugins $font_folders" PROGRAM="$work/cd/spieldex"
+qt_translations=$(ls -d /usr/share/qt6/translations 2>/dev/null)
+# The files it opens, to see where Qt's German texts come from (they are read, not mapped).
+tracer=()
+command -v strace >/dev/null && tracer=(strace -f -qq --seccomp-bpf -e trace=openat -o "$work/opened.log")
+export QT_LIBRARIES="$qt_libraries" HIDDEN_FOLDERS="$qt_plugins $qt_translations $font_folders" PROGRAM="$work/cd/spieldex"
 unshare -m --propagation private bash -c '
   for library in $QT_LIBRARIES; do mount --bind /dev/null "$library" || exit 3; done
   for folder in $HIDDEN_FOLDERS; do mount -t tmpfs -o ro,size=4k empty "$folder" || exit 3; done
-  cd / && exec "$PROGRAM"
-' >"$work/isolated.log" 2>&1 &
+  cd / && exec "$@" "$PROGRAM"
+' - "${tracer[@]}" >"$work/isolated.log" 2>&1 &
 pid=$!
 window=$(main_window_of "$pid")
 if [ -z "$window" ]; then
@@ -138,11 +181,25 @@ stray=$(while read -r path; do
           [ -n "$path" ] || continue
           basename "$path" | grep -qE "$(paste -sd'|' <<<"$patterns")" || echo "$path"
         done <<<"$outside")
-[ "$from_cd" -gt 10 ] && pass "$from_cd libraries come from the CD" || fail "only $from_cd libraries come from the CD"
 mapped=$(awk '{print $6}' "/proc/$program_pid/maps")
-for own in plugins/platforms/libqxcb.so translations/qtbase_de.qm; do
+if [ -d "$work/cd/lib" ]; then # the build's own program, with Debian's Qt beside it
+  [ "$from_cd" -gt 10 ] && pass "$from_cd libraries come from the CD" || fail "only $from_cd libraries come from the CD"
+  own_files=(plugins/platforms/libqxcb.so)
+else # the CD's program, with Qt linked in
+  [ "$from_cd" -eq 0 ] && pass "no library comes from the CD" || fail "$from_cd libraries come from the CD"
+  grep -q 'libQt6' <<<"$loaded" && fail "a Qt library is loaded: $(grep libQt6 <<<"$loaded" | head -n 1)" \
+    || pass "no Qt library is loaded"
+  own_files=()
+fi
+for own in "${own_files[@]}"; do
   grep -qx "$work/cd/$own" <<<"$mapped" && pass "$own comes from the CD" || fail "$own is not the CD's"
 done
+if [ ${#tracer[@]} -gt 0 ]; then
+  grep -q "\"$work/cd/translations/qtbase_de.qm.z\", O_RDONLY[^)]*) = [0-9]" "$work/opened.log" \
+    && pass "Qt's German texts come from the CD" || fail "Qt's German texts were not read from the CD"
+else
+  echo "note: without strace, where Qt's German texts come from is not checked"
+fi
 if [ -z "$stray" ]; then
   pass "the $(grep -c . <<<"$outside") libraries from the system are all base-system libraries: $(xargs -n1 basename <<<"$outside" | paste -sd' ')"
 else

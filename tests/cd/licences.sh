@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The CD's LIZENZEN folder: its index names every file the CD takes from other authors (the
-# libraries, the platform plugin, Qt's translations, the fonts), each with a version, a
-# licence and a notice file that is there; Qt's licence texts and its source notice are there.
+# libraries and the platform plugin of the build's own program, Qt's translations, the
+# fonts), each with a version, a licence and a notice file that is there; Qt's licence texts
+# and its source notice are there. For the CD's own program, with Qt linked in, its part
+# LIZENZEN/Linux names each library it links with its notice, and brings what relinks it.
 # And the layout refuses a file that belongs to no package, as it must refuse a library
 # without a notice.
 # Usage: licences.sh <CD folder> <source folder>
@@ -14,8 +16,21 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 [ -s "$index" ] || { echo "FAIL: no index $index"; exit 1; }
-carried=$(cd "$cd_folder" && ls lib/* plugins/platforms/* translations/*.qm fonts/*.ttf)
-[ "$(echo "$carried" | wc -l)" -gt 40 ] || fail "the CD folder carries too little to be the real one"
+if [ -d "$cd_folder/lib" ]; then
+  carried=$(cd "$cd_folder" && ls lib/* plugins/platforms/* translations/* fonts/*.ttf fonts/*.woff2)
+  [ "$(echo "$carried" | wc -l)" -gt 40 ] || fail "the CD folder carries too little to be the real one"
+  qt_part=$cd_folder/LIZENZEN
+else
+  carried=$(cd "$cd_folder" && ls translations/* fonts/*.ttf fonts/*.woff2)
+  qt_part=$cd_folder/LIZENZEN/Linux
+  for component in $(grep -E '^(source|package)'$'\t' "$source_folder/cmake/linux-components.txt" | cut -f2); do
+    [ -s "$qt_part/$component.txt" ] && grep -q "Hinweise:  $component.txt" "$qt_part/UEBERSICHT.txt" \
+      || fail "the Linux part does not name $component with its notice"
+  done
+  kit=$(tar -tJf "$qt_part/spieldex-neu-binden.tar.xz")
+  grep -q 'binden.sh$' <<<"$kit" || fail "the Linux part's relink kit has no binden.sh"
+  grep -q "Ordner Linux, Datei UEBERSICHT.txt" "$index" || fail "the index does not point to the Linux part"
+fi
 named=$(sed -n 's/^  Dateien: *//p' "$index" | tr ',' '\n' | tr -d ' ')
 for file in $carried; do
   grep -qxF "$file" <<<"$named" || fail "the index does not name $file"
@@ -31,9 +46,9 @@ for notice in $(sed -n 's/^  Hinweise: *//p' "$index" | sort -u); do
 done
 
 for text in LGPL-3.txt GPL-3.txt; do
-  grep -q "GNU" "$cd_folder/LIZENZEN/$text" 2>/dev/null || fail "Qt's licence text $text is missing"
+  grep -q "GNU" "$qt_part/$text" 2>/dev/null || fail "Qt's licence text $text is missing"
 done
-grep -q "apt-get source qt6-base=" "$index" || fail "the index does not say how to get Qt's source"
+grep -q "apt-get source qt6-base=" "$qt_part/UEBERSICHT.txt" || fail "the index does not say how to get Qt's source"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -41,8 +41,30 @@ start_program() {
     [ -n "$window" ] && break
     sleep 0.2
   done
-  [ -n "$window" ] || { echo "the main window did not appear" >&2; return 1; }
-  eventually window_drawn || { echo "the main window was never drawn" >&2; return 1; }
+  [ -n "$window" ] || { echo "the main window did not appear" >&2; report_start "$1"; return 1; }
+  eventually window_drawn || { echo "the main window was never drawn" >&2; report_start "$1"; return 1; }
+}
+
+# For the log of a start that showed no page: whether the program ($1) still runs and where
+# each of its threads stands, and which windows the X server has.
+report_start() {
+  if kill -0 "$program_pid" 2>/dev/null; then
+    echo "the program (process $program_pid) still runs" >&2
+    local pid
+    for pid in $program_pid $(pgrep -P "$program_pid"); do
+      [ "$(readlink -f "/proc/$pid/exe" 2>/dev/null)" = "$(readlink -f "$1")" ] || continue
+      command -v gdb >/dev/null && timeout 60 gdb -p "$pid" -batch -ex 'thread apply all bt 25' 2>/dev/null \
+        | grep -E '^(Thread|#)' >&2
+    done
+  else
+    local code=0
+    wait "$program_pid" || code=$?
+    echo "the program ended with exit code $code" >&2
+  fi
+  echo "windows on $DISPLAY:" >&2
+  xdotool search --name '' 2>/dev/null | while read -r id; do
+    echo "  $id '$(xdotool getwindowname "$id" 2>/dev/null)'$(xwininfo -id "$id" 2>/dev/null | grep -o 'IsViewable')"
+  done | grep -v "''$" | head -n 20 >&2
 }
 
 # True once the program has drawn its window: a window not yet drawn shows the screen's

@@ -3,6 +3,9 @@
 // as the grids and windows give them, e.g. "TITEL" or "GRUPPE; TITEL"): one line per index
 // with the line numbers of FILE in the view's order. The Linux and the Windows program are
 // built on the same engine; this prints what each makes of the same texts.
+// sortorder FILE --keys: the sort key of every text of FILE, in hexadecimal, one line each,
+// for comparing builds of the engine on other collation libraries byte for byte.
+#include "Collation.h"
 #include "TClientDataSet.h"
 
 #include <QCoreApplication>
@@ -29,6 +32,19 @@ int main(int argc, char *argv[])
     if (!file.open(QIODevice::ReadOnly)) {
         err << u"sortorder: %1 lässt sich nicht lesen"_s.arg(arguments.at(1)) << Qt::endl;
         return 2;
+    }
+    if (arguments.at(2) == u"--keys"_s) {
+        std::string keys;
+        std::u16string room;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            for (const QByteArray &text : line.split('\t')) {
+                keys.clear();
+                TextCollator().appendSortKey(QUtf8StringView(text), keys, room);
+                out << QByteArray::fromStdString(keys).toHex() << u' ';
+            }
+            out << Qt::endl;
+        }
+        return 0;
     }
     TClientDataSet table;
     table.SetFieldDefs({{u"ZEILE"_s, FieldType::Integer}, {u"GRUPPE"_s}, {u"TITEL"_s}});

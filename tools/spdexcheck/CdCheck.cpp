@@ -231,6 +231,36 @@ void NameRecords(std::vector<Finding> &findings, const LoadedTable &games, const
 
 } // namespace
 
+QStringList StartFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    // The game table is read on a thread of its own from the start on, beside the rest.
+    QStringList files{u"autorun.inf"_s, u"spieldex"_s, kGameTableFile, u"translations/qtbase_de.qm.z"_s,
+                      u"fonts/fonts.conf"_s};
+    // The Linux program reads the faces as WOFF2 where the CD has them (see ProgramFonts).
+    const QDir fonts(dir.filePath(u"fonts"_s));
+    QStringList faces = fonts.entryList({u"*.woff2"_s}, QDir::Files, QDir::Name);
+    if (faces.isEmpty())
+        faces = fonts.entryList({u"*.ttf"_s, u"*.otf"_s}, QDir::Files, QDir::Name);
+    for (const QString &face : std::as_const(faces))
+        files << u"fonts/"_s + face;
+    try {
+        const InFolder inFolder(folder);
+        TClientDataSet games;
+        games.LoadFromFile(kGameTableFile);
+        games.SetIndexFieldNames(GameFieldName(kTitel));
+        games.First();
+        const FieldValue name = games.FieldByName(GameFieldName(kBildname));
+        if (games.RecordCount() > 0 && !name.isNull() && !name.toText().isEmpty())
+            files << QDir::cleanPath(u"DATA/"_s + PictureKey(games.FieldByName(GameFieldName(kAusgabe))) + u'/' + name.toText());
+    } catch (const std::exception &) {
+        // A table the program cannot read shows no first page: nothing more to read first.
+    }
+    files << u"spieldex.exe"_s;
+    files.removeIf([&dir](const QString &file) { return !QFileInfo(dir.filePath(file)).isFile(); });
+    return files;
+}
+
 bool IsCdFolder(const QString &folder)
 {
     return QFileInfo(QDir(folder).filePath(kGameTableFile)).isFile();

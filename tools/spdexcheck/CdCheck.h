@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -50,6 +51,13 @@ struct CheckOptions {
 
 // True when the folder holds a game table: what makes it a CD folder that can be checked.
 bool IsCdFolder(const QString &folder);
+
+// The files of the CD folder a reader's start reads, in the order it reads them, as paths
+// relative to the folder, those that exist: Windows' autorun.inf, then the Linux program,
+// the game table, Qt's German texts, the fonts and the first page's screenshot (the first
+// game in title order), then the Windows program. The CD image lays them out first
+// and together in this order, so a drive streams them instead of seeking.
+QStringList StartFiles(const QString &folder);
 
 // Checks the CD folder; the folder must exist. The current folder is the CD's while it runs.
 CheckReport CheckCd(const QString &folder, const CheckOptions &options = {});

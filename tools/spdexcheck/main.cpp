@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kUsage = u"Aufruf: spdexcheck [--json] [ORDNER]"_s;
+const QString kUsage = u"Aufruf: spdexcheck [--json | --startdateien] [ORDNER]"_s;
 
 QString Help()
 {
@@ -26,6 +26,9 @@ QString Help()
                     u"gespeicherten Reihenfolge, die der Edit-Modus (spieldex /e) zeigt.\n\n"
                     u"  ORDNER     der CD-Ordner (ohne Angabe der aktuelle Ordner)\n"
                     u"  --json     der Bericht als ein JSON-Objekt statt einer Zeile je Befund\n"
+                    u"  --startdateien\n"
+                    u"             statt zu prüfen: die Dateien, die ein Start liest, in seiner Reihenfolge,\n"
+                    u"             eine je Zeile (make cd-image legt sie so zuerst auf die CD)\n"
                     u"  --help     diese Hilfe\n\n"
                     u"Rückgabewert: 0 ohne Fehler (Warnungen erlaubt), 1 mit mindestens einem Fehler,\n"
                     u"2 wenn der Ordner nicht geprüft werden kann.\n"_s;
@@ -37,7 +40,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout), err(stderr);
-    bool json = false;
+    bool json = false, startFiles = false;
     QString folder;
     for (const QString &argument : app.arguments().mid(1)) {
         if (argument == u"--help"_s || argument == u"-h"_s) {
@@ -45,6 +48,8 @@ int main(int argc, char *argv[])
             return 0;
         } else if (argument == u"--json"_s) {
             json = true;
+        } else if (argument == u"--startdateien"_s) {
+            startFiles = true;
         } else if (argument.startsWith(u'-') || !folder.isEmpty()) {
             err << kUsage << u"\n(spdexcheck --help erklärt die Angaben.)"_s << Qt::endl;
             return 2;
@@ -63,6 +68,12 @@ int main(int argc, char *argv[])
                    folder)
             << Qt::endl;
         return 2;
+    }
+
+    if (startFiles) {
+        for (const QString &file : StartFiles(folder))
+            out << file << u'\n';
+        return 0;
     }
 
     CheckOptions options;

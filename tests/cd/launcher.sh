@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The CD's Linux program file, damaged as a scratched disc or a broken copy would damage it:
+# the launcher refuses each with a German message and exit status 127, and never runs what
+# it unpacked from a damaged file. Skipped where the CD folder holds the build's own
+# program (make demo's layout) instead of the packed one.
+# Usage: launcher.sh <CD folder>
+set -uo pipefail
+program=$1/spieldex
+[ "$(tail -c 32 "$program" | head -c 8)" = SPIELDEX ] \
+  || { echo "SKIPPED: $program is not the CD's packed program: make cd lays it out"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+size=$(stat -c %s "$program")
+trailer=$(tail -c 32 "$program")
+offset=$((10#${trailer:8:12}))
+unpacked=$((10#${trailer:20:12}))
+
+failures=0
+damaged() { # name, expected words, then a command that damages $work/spieldex
+  local name=$1 expected=$2
+  shift 2
+  cp "$program" "$work/spieldex"
+  "$@"
+  local output code=0
+  output=$(cd "$work" && timeout 20 ./spieldex 2>&1 >/dev/null) || code=$?
+  if [ "$code" -eq 127 ] && grep -q "^Spieldex kann nicht starten: .*$expected" <<<"$output"; then
+    echo "ok: $name: $output"
+  else
+    echo "FAIL: $name: exit status $code, said: $output"
+    failures=$((failures + 1))
+  fi
+}
+flip_byte() {
+  local old
+  old=$(od -An -tu1 -j "$1" -N1 "$work/spieldex" | tr -d ' ')
+  printf "\\x$(printf %02x $((255 - old)))" | dd of="$work/spieldex" bs=1 seek="$1" conv=notrunc status=none
+}
+put_trailer() { truncate -s $((size - 32)) "$work/spieldex"; printf '%s' "$1" >>"$work/spieldex"; }
+
+damaged "no trailer" "kein Programm angehängt" truncate -s $((size - 32)) "$work/spieldex"
+damaged "cut short" "beschädigt" bash -c "head -c $((offset + (size - 32 - offset) / 2)) '$program' >'$work/spieldex' && tail -c 32 '$program' >>'$work/spieldex'"
+damaged "a byte of the packed program changed" "beschädigt" flip_byte $((offset + (size - 32 - offset) / 2))
+damaged "trailer not digits" "Anhang unlesbar" put_trailer "SPIELDEXabcdefghijkl$(printf '%012d' "$unpacked")"
+damaged "trailer points past the end" "Anhang unstimmig" put_trailer "SPIELDEX$(printf '%012d%012d' "$size" "$unpacked")"
+damaged "unpacked size too small" "beschädigt" put_trailer "SPIELDEX$(printf '%012d%012d' "$offset" $((unpacked / 2)))"
+damaged "unpacked size too big" "beschädigt" put_trailer "SPIELDEX$(printf '%012d%012d' "$offset" $((unpacked + 4096)))"
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
