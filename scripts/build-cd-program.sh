@@ -33,6 +33,11 @@ if [ ! -f "$xkb/.complete" ]; then
   touch "$xkb/.complete"
 fi
 
+# A build made on another Qt (a changed configuration) starts afresh: CMake keeps what it
+# found the first time.
+if [ -f "$cd_build/CMakeCache.txt" ] && ! grep -qxE "SPIELDEX_QT:[A-Z]+=$qt" "$cd_build/CMakeCache.txt"; then
+  rm -rf "$cd_build"
+fi
 PKG_CONFIG_PATH=$xkb/lib/pkgconfig cmake -S "$project" -B "$cd_build" -G Ninja \
   -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_PREFIX_PATH="$xkb;$qt" \
   -DSPIELDEX_CD_PROGRAM=ON -DSPIELDEX_HOST_BUILD="$host_build" -DSPIELDEX_TESTS=OFF \

@@ -10,8 +10,9 @@
 #   linux     built for this machine, for the CD's Linux program: Core, Gui, Widgets and the
 #             xcb platform plugin; fontconfig, FreeType, zlib, libpng, X11 and xcb from the
 #             system (a desktop has them), HarfBuzz and PCRE2 bundled; no glib, D-Bus,
-#             journald, ICU, OpenGL or Vulkan, and each function and datum in a section of
-#             its own, so the program's link drops what it does not call.
+#             journald, ICU, OpenGL or Vulkan; optimised for size, with link-time
+#             optimisation, each function and datum in a section of its own, so the
+#             program's link drops what it does not call.
 #
 # Both leave out the widgets, formats and services the program never shows or uses.
 # The cache is $SPIELDEX_CACHE (by default ~/.cache/spieldex): src/ holds the unpacked
@@ -72,7 +73,8 @@ case $target in
       -DFEATURE_evdev=OFF -DFEATURE_libinput=OFF -DFEATURE_tslib=OFF -DFEATURE_mtdev=OFF
       -DFEATURE_egl=OFF -DFEATURE_eglfs=OFF -DFEATURE_linuxfb=OFF -DFEATURE_vnc=OFF
       -DFEATURE_xcb_glx_plugin=OFF -DFEATURE_xcb_egl_plugin=OFF
-      -DFEATURE_optimize_size=ON -DFEATURE_qmake=OFF -DFEATURE_androiddeployqt=OFF
+      -DFEATURE_optimize_size=ON -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON
+      -DFEATURE_qmake=OFF -DFEATURE_androiddeployqt=OFF
       -DFEATURE_testlib=OFF
       # Without D-Bus no screen reader can reach the program on Linux anyway.
       -DFEATURE_accessibility=OFF
@@ -83,7 +85,15 @@ case $target in
       -DFEATURE_toolbox=OFF -DFEATURE_undoview=OFF -DFEATURE_wizard=OFF
       -DFEATURE_keysequenceedit=OFF -DFEATURE_splashscreen=OFF -DFEATURE_commandlinkbutton=OFF
       -DFEATURE_graphicsview=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_columnview=OFF
-      -DFEATURE_datawidgetmapper=OFF
+      -DFEATURE_datawidgetmapper=OFF -DFEATURE_textbrowser=OFF -DFEATURE_inputdialog=OFF
+      -DFEATURE_errormessage=OFF -DFEATURE_statustip=OFF -DFEATURE_whatsthis=OFF -DFEATURE_effects=OFF
+      -DFEATURE_statusbar=OFF
+      -DFEATURE_radiobutton=OFF -DFEATURE_formlayout=OFF -DFEATURE_scroller=OFF
+      -DFEATURE_listwidget=OFF -DFEATURE_treewidget=OFF -DFEATURE_tablewidget=OFF
+      -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
+      -DFEATURE_desktopservices=OFF -DFEATURE_timezone=OFF
+      -DFEATURE_jalalicalendar=OFF -DFEATURE_islamiccivilcalendar=OFF
+      -DFEATURE_transposeproxymodel=OFF -DFEATURE_concatenatetablesproxymodel=OFF
       -DFEATURE_undogroup=OFF -DFEATURE_undostack=OFF -DFEATURE_undocommand=OFF
       -DFEATURE_movie=OFF -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF
       -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
@@ -117,7 +127,8 @@ echo "Building Qt $qt_version ($target) into $prefix: about 20 minutes on two co
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_INSTALL_PREFIX="$prefix" \
   "${common_options[@]}" "${target_options[@]}" >"$build_dir/configure.log" 2>&1 \
   || { tail -n 40 "$build_dir/configure.log" >&2; exit 1; }
-cmake --build "$build_dir" --parallel "$jobs" >"$build_dir/build.log" 2>&1 \
+# Past a failed file to the end, so that a failed build names every file that failed.
+cmake --build "$build_dir" --parallel "$jobs" -- -k 0 >"$build_dir/build.log" 2>&1 \
   || { grep -E -B2 -A8 'error|FAILED' "$build_dir/build.log" | tail -n 60 >&2; exit 1; }
 cmake --install "$build_dir" >"$build_dir/install.log" 2>&1 \
   || { tail -n 20 "$build_dir/install.log" >&2; exit 1; }

@@ -15,6 +15,11 @@ cache=${SPIELDEX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/spieldex}
 "$here/install-deps.sh" wine64 g++-mingw-w64-x86-64-posix ninja-build
 qt=$("$here/build-qt.sh" windows)
 deps=$("$here/build-windows-deps.sh")
+# A build made on another Qt (a changed configuration) starts afresh: CMake keeps what it
+# found the first time.
+if [ -f "$windows_build/CMakeCache.txt" ] && ! grep -qxE "SPIELDEX_QT:[A-Z]+=$qt" "$windows_build/CMakeCache.txt"; then
+  rm -rf "$windows_build"
+fi
 cmake -S "$project" -B "$windows_build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$project/cmake/toolchains/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release \

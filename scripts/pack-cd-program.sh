@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
-# Makes the CD's Linux program file: the launcher, then the program without symbols,
-# xz-compressed (with the filter for x86 code), then a trailer naming where the compressed
-# program starts and how big it is unpacked (see src/launcher/Launcher.c).
+# Makes the CD's Linux program file: the launcher, then the program without symbols in
+# PARTS (4) parts of about equal size, each xz-compressed with the filter for x86 code, then
+# an index of the parts and a trailer (see src/launcher/Launcher.c). The launcher unpacks
+# the parts side by side, on as many cores as there are.
 # Usage: pack-cd-program.sh <launcher> <program> <output>
 set -euo pipefail
 launcher=$1 program=$2 output=$3
+parts=${PARTS:-4}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 strip --strip-all -o "$work/launcher" "$launcher"
 strip --strip-all -o "$work/program" "$program"
-xz --format=xz --check=crc32 --x86 --lzma2=preset=9e -T1 -c "$work/program" > "$work/program.xz"
+size=$(stat -c %s "$work/program")
+part_size=$(( (size + parts - 1) / parts ))
+# A dictionary as big as a part: all the window a part can use, and no more memory.
+dictionary=$(( (part_size + 1048575) / 1048576 ))MiB
+index=
+for i in $(seq 0 $((parts - 1))); do
+  dd if="$work/program" of="$work/part" iflag=skip_bytes,count_bytes skip=$((i * part_size)) count="$part_size" \
+    bs=1M status=none
+  xz --format=xz --check=crc32 --x86 --lzma2=preset=9e,dict="$dictionary" -T1 -c "$work/part" > "$work/part$i.xz"
+  index+=$(printf '%012d%012d' "$(stat -c %s "$work/part$i.xz")" "$(stat -c %s "$work/part")")
+done
 {
-  cat "$work/launcher" "$work/program.xz"
-  printf 'SPIELDEX%012d%012d' "$(stat -c %s "$work/launcher")" "$(stat -c %s "$work/program")"
+  cat "$work/launcher"
+  for i in $(seq 0 $((parts - 1))); do cat "$work/part$i.xz"; done
+  printf '%s' "$index"
+  printf 'SPIELDEX%012d%012d' "$(stat -c %s "$work/launcher")" "$parts"
 } > "$output.part"
 chmod 755 "$output.part"
 mv "$output.part" "$output"

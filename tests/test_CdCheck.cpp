@@ -288,7 +288,7 @@ TEST(CdCheck, StartFilesInTheOrderAStartReadsThem)
                                                       u"fonts/Face.woff2"_s, u"DATA/199812/b.png"_s}));
     QByteArray out, err;
     EXPECT_EQ(RunCheck({u"--startdateien"_s, cd.dir.path()}, &out, &err), 0);
-    EXPECT_EQ(out, "spieldex\nspdex_d.cds\ntranslations/qtbase_de.qm.z\nfonts/Face.woff2\nDATA/199812/b.png\n");
+    EXPECT_EQ(out.replace("\r\n", "\n"), "spieldex\nspdex_d.cds\ntranslations/qtbase_de.qm.z\nfonts/Face.woff2\nDATA/199812/b.png\n");
 }
 
 TEST(CdCheck, HelpAndAFolderThatIsNoCd)
