@@ -15,12 +15,23 @@ size=$(stat -c %s "$work/program")
 part_size=$(( (size + parts - 1) / parts ))
 # A dictionary as big as a part: all the window a part can use, and no more memory.
 dictionary=$(( (part_size + 1048575) / 1048576 ))MiB
+# The parts are compressed side by side, one a core.
+compress() {
+  dd if="$work/program" of="$work/part$1" iflag=skip_bytes,count_bytes skip=$(($1 * part_size)) count="$part_size" \
+    bs=1M status=none
+  xz --format=xz --check=crc32 --x86 --lzma2=preset=9e,dict="$dictionary" -T1 -c "$work/part$1" > "$work/part$1.xz"
+}
+pids=()
+for i in $(seq 0 $((parts - 1))); do
+  compress "$i" &
+  pids+=($!)
+  if [ ${#pids[@]} -ge "$(nproc)" ]; then wait "${pids[0]}"; pids=("${pids[@]:1}"); fi
+done
+for pid in "${pids[@]}"; do wait "$pid"; done
 index=
 for i in $(seq 0 $((parts - 1))); do
-  dd if="$work/program" of="$work/part" iflag=skip_bytes,count_bytes skip=$((i * part_size)) count="$part_size" \
-    bs=1M status=none
-  xz --format=xz --check=crc32 --x86 --lzma2=preset=9e,dict="$dictionary" -T1 -c "$work/part" > "$work/part$i.xz"
-  index+=$(printf '%012d%012d' "$(stat -c %s "$work/part$i.xz")" "$(stat -c %s "$work/part")")
+  [ -s "$work/part$i.xz" ] || { echo "pack-cd-program.sh: part $i was not compressed" >&2; exit 1; }
+  index+=$(printf '%012d%012d' "$(stat -c %s "$work/part$i.xz")" "$(stat -c %s "$work/part$i")")
 done
 {
   cat "$work/launcher"

@@ -79,5 +79,7 @@ $finish
 SCRIPT
 chmod +x "$stage/spieldex-neu-binden/binden.sh"
 mkdir -p "$(dirname "$kit")"
-tar -C "$stage" --owner=0 --group=0 --sort=name --mtime=@0 -cJf "$kit.part" spieldex-neu-binden
+# Compressed in blocks, on all cores.
+tar -C "$stage" --owner=0 --group=0 --sort=name --mtime=@0 -cf - spieldex-neu-binden \
+  | xz -T0 --block-size=8MiB -c > "$kit.part"
 mv "$kit.part" "$kit"
