@@ -18,6 +18,19 @@ if [ -z "$display" ]; then
   rm -rf "$work"
   exit 1
 fi
+# The number is out once the server listens; the command starts once it answers.
+for _ in $(seq 200); do
+  xdpyinfo -display ":$display" >/dev/null 2>&1 && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.05
+done
+if ! xdpyinfo -display ":$display" >/dev/null 2>&1; then
+  echo "the X server on :$display does not answer: $(tail -n 3 "$work/xvfb.log")" >&2
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  rm -rf "$work"
+  exit 1
+fi
 status=0
 DISPLAY=:$display "$@" || status=$?
 kill "$server" 2>/dev/null
