@@ -341,18 +341,6 @@ int DecodeBytes(const QByteArray &bytes, QImage &bitmap)
     return code;
 }
 
-// The chunks of a PNG after its signature: offset and total size (length, type, data, CRC).
-std::vector<std::pair<qsizetype, qsizetype>> Chunks(const QByteArray &png)
-{
-    std::vector<std::pair<qsizetype, qsizetype>> chunks;
-    for (qsizetype at = 8; at + 12 <= png.size();) {
-        const qsizetype size = 12 + qFromBigEndian<quint32>(png.constData() + at);
-        chunks.push_back({at, size});
-        at += size;
-    }
-    return chunks;
-}
-
 } // namespace
 
 // Every truncation of one screenshot and a few thousand seeded mutations go through the real
@@ -360,50 +348,7 @@ std::vector<std::pair<qsizetype, qsizetype>> Chunks(const QByteArray &png)
 TEST(ScreenshotSweep, EveryDamagedVariantEndsInALoaderCodeSilently)
 {
     const QByteArray valid = ValidPng();
-    std::vector<QByteArray> variants;
-    for (qsizetype cut = 0; cut < valid.size(); ++cut)
-        variants.push_back(valid.left(cut));
-    std::mt19937 random(20261209);
-    const auto chunks = Chunks(valid);
-    ASSERT_GE(chunks.size(), 4u);
-    const auto pick = [&random](qsizetype below) { return qsizetype(random() % quint32(std::max<qsizetype>(below, 1))); };
-    for (int m = 0; m < 3000; ++m) {
-        QByteArray bytes = valid;
-        switch (m % 4) {
-        case 0: // bit flips anywhere
-            for (int f = 0, flips = 1 + int(pick(8)); f < flips; ++f)
-                bytes[pick(bytes.size())] ^= char(1 << pick(8));
-            break;
-        case 1: { // a chunk's length changed
-            const auto &[at, size] = chunks[size_t(pick(qsizetype(chunks.size())))];
-            qToBigEndian<quint32>(quint32(random()) >> pick(32), bytes.data() + at);
-            break;
-        }
-        case 2: { // two chunks swapped
-            const size_t a = size_t(pick(qsizetype(chunks.size()))), b = size_t(pick(qsizetype(chunks.size())));
-            const auto [first, second] = std::minmax(a, b);
-            if (first == second)
-                break;
-            const QByteArray one = valid.mid(chunks[first].first, chunks[first].second);
-            const QByteArray two = valid.mid(chunks[second].first, chunks[second].second);
-            bytes = valid.left(chunks[first].first) + two
-                + valid.mid(chunks[first].first + chunks[first].second,
-                            chunks[second].first - chunks[first].first - chunks[first].second)
-                + one + valid.mid(chunks[second].first + chunks[second].second);
-            break;
-        }
-        default: { // a chunk's data changed and its CRC made right again
-            const auto &[at, size] = chunks[size_t(pick(qsizetype(chunks.size())))];
-            if (size <= 12)
-                break;
-            for (int f = 0, flips = 1 + int(pick(4)); f < flips; ++f)
-                bytes[at + 8 + pick(size - 12)] ^= char(1 << pick(8));
-            qToBigEndian<quint32>(PngCrc(bytes.mid(at + 4, size - 8)), bytes.data() + at + size - 4);
-            break;
-        }
-        }
-        variants.push_back(bytes);
-    }
+    const std::vector<QByteArray> variants = DamagedPngVariants(valid, 3000, 20261209);
 
     // stderr goes to a file for the sweep, to see that the decoder says nothing.
     QTemporaryFile errors;

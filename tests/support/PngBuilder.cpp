@@ -2,7 +2,9 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
+#include <random>
 
 namespace {
 
@@ -129,4 +131,70 @@ QByteArray PngFile(const PngHeader &header, const QList<QRgb> &palette, const Pn
     if (!palette.isEmpty())
         file += PngPaletteChunk(palette);
     return file + PngChunk("IDAT", PngPixelData(header, sample)) + PngEndChunk();
+}
+
+namespace {
+
+// The chunks of a PNG after its signature: offset and total size (length, type, data, CRC).
+std::vector<std::pair<qsizetype, qsizetype>> Chunks(const QByteArray &png)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> chunks;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qsizetype size = 12 + qFromBigEndian<quint32>(png.constData() + at);
+        chunks.push_back({at, size});
+        at += size;
+    }
+    return chunks;
+}
+
+} // namespace
+
+std::vector<QByteArray> DamagedPngVariants(const QByteArray &valid, int mutations, unsigned seed)
+{
+    std::vector<QByteArray> variants;
+    for (qsizetype cut = 0; cut < valid.size(); ++cut)
+        variants.push_back(valid.left(cut));
+    std::mt19937 random(seed);
+    const auto chunks = Chunks(valid);
+    if (chunks.empty())
+        return variants;
+    const auto pick = [&random](qsizetype below) { return qsizetype(random() % quint32(std::max<qsizetype>(below, 1))); };
+    for (int m = 0; m < mutations; ++m) {
+        QByteArray bytes = valid;
+        switch (m % 4) {
+        case 0: // bit flips anywhere
+            for (int f = 0, flips = 1 + int(pick(8)); f < flips; ++f)
+                bytes[pick(bytes.size())] ^= char(1 << pick(8));
+            break;
+        case 1: { // a chunk's length changed
+            const auto &[at, size] = chunks[size_t(pick(qsizetype(chunks.size())))];
+            qToBigEndian<quint32>(quint32(random()) >> pick(32), bytes.data() + at);
+            break;
+        }
+        case 2: { // two chunks swapped
+            const size_t a = size_t(pick(qsizetype(chunks.size()))), b = size_t(pick(qsizetype(chunks.size())));
+            const auto [first, second] = std::minmax(a, b);
+            if (first == second)
+                break;
+            const QByteArray one = valid.mid(chunks[first].first, chunks[first].second);
+            const QByteArray two = valid.mid(chunks[second].first, chunks[second].second);
+            bytes = valid.left(chunks[first].first) + two
+                + valid.mid(chunks[first].first + chunks[first].second,
+                            chunks[second].first - chunks[first].first - chunks[first].second)
+                + one + valid.mid(chunks[second].first + chunks[second].second);
+            break;
+        }
+        default: { // a chunk's data changed and its CRC made right again
+            const auto &[at, size] = chunks[size_t(pick(qsizetype(chunks.size())))];
+            if (size <= 12)
+                break;
+            for (int f = 0, flips = 1 + int(pick(4)); f < flips; ++f)
+                bytes[at + 8 + pick(size - 12)] ^= char(1 << pick(8));
+            qToBigEndian<quint32>(PngCrc(bytes.mid(at + 4, size - 8)), bytes.data() + at + size - 4);
+            break;
+        }
+        }
+        variants.push_back(bytes);
+    }
+    return variants;
 }

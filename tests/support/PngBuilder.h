@@ -5,6 +5,7 @@
 #include <QRgb>
 
 #include <functional>
+#include <vector>
 
 // PNG files put together chunk by chunk, so tests can also write the damaged ones no
 // encoder would.
@@ -34,3 +35,8 @@ QByteArray PngEndChunk();
 
 // Signature, IHDR, PLTE (when there are colours), one IDAT, IEND.
 QByteArray PngFile(const PngHeader &header, const QList<QRgb> &palette, const PngSample &sample);
+
+// Damaged copies of a valid PNG, for sweeps through a decoder: every truncation, then
+// `mutations` seeded ones (bits flipped, a chunk's length changed, two chunks swapped, a
+// chunk's data changed with its CRC made right again). The same seed gives the same files.
+std::vector<QByteArray> DamagedPngVariants(const QByteArray &valid, int mutations, unsigned seed);

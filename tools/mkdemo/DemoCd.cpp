@@ -93,3 +93,14 @@ void WriteDemoCd(const QString &folder, int gameCount)
     }
     RemoveStalePictures(pictures, written);
 }
+
+void WriteScenes(const QString &folder, int count)
+{
+    MakeFolder(folder);
+    for (int i = 1; i <= count; ++i) {
+        const QString name = u"scene-%1.png"_s.arg(i, 4, 10, QChar(u'0'));
+        const QImage scene = DrawScreenshot(u"Szene %1"_s.arg(i), QString(), StableHash(name), 2);
+        if (!scene.save(folder + u'/' + name, "PNG", 90)) // quick to write, as a camera or capture tool would
+            throw DemoCdError(u"cannot write "_s + folder + u'/' + name);
+    }
+}

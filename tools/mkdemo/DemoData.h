@@ -40,3 +40,7 @@ void WriteDemoTables(const QString &folder, int gameCount);
 // Writes the tables and the screenshots DATA/<key>/<BILDNAME> into folder; the picture for a
 // game without one, spdexpic.bmp, is the skin's. Needs a QGuiApplication for drawing text.
 void WriteDemoCd(const QString &folder, int gameCount = kDemoGameCount);
+
+// Writes count true-colour scenes of twice the CD's size, scene-0001.png and on, into folder:
+// pictures as an editor receives them. Needs a QGuiApplication.
+void WriteScenes(const QString &folder, int count);

@@ -94,16 +94,17 @@ SceneFunction SceneFor(const QString &genre, SplitMix &rng)
 
 } // namespace
 
-QImage DrawScreenshot(const QString &title, const QString &genre, quint64 seed)
+QImage DrawScreenshot(const QString &title, const QString &genre, quint64 seed, int scale)
 {
     SplitMix rng(seed);
     Tint t;
     t.hue = rng.below(360);
     t.accent = Hsv(t.hue, 200, 230);
     t.second = Hsv(t.hue + rng.between(120, 240), 170, 235);
-    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    QImage image(kPictureWidth * scale, kPictureHeight * scale, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     SceneFor(genre, rng)(p, rng, t);

@@ -1,4 +1,5 @@
 // mkdemo <cd-folder> [--games N] [--tables-only]: writes the demo CD's data files.
+// mkdemo <folder> --scenes N: N true-colour 640 x 480 scenes as PNG, as an editor receives them.
 #include "DemoData.h"
 #include "ProgramFonts.h"
 
@@ -17,6 +18,7 @@ struct Options {
     QString folder;
     int games = kDemoGameCount;
     bool tablesOnly = false;
+    int scenes = 0;
 };
 
 std::optional<Options> ParseArguments(const QStringList &args)
@@ -26,6 +28,11 @@ std::optional<Options> ParseArguments(const QStringList &args)
         const QString &arg = args[i];
         if (arg == u"--tables-only"_s) {
             options.tablesOnly = true;
+        } else if (arg == u"--scenes"_s && i + 1 < args.size()) {
+            bool ok = false;
+            options.scenes = args[++i].toInt(&ok);
+            if (!ok || options.scenes <= 0)
+                return std::nullopt;
         } else if (arg == u"--games"_s && i + 1 < args.size()) {
             bool ok = false;
             options.games = args[++i].toInt(&ok);
@@ -52,7 +59,8 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     const std::optional<Options> options = ParseArguments(args);
     if (!options) {
-        err << "usage: mkdemo <cd-folder> [--games N] [--tables-only]\n";
+        err << "usage: mkdemo <cd-folder> [--games N] [--tables-only]\n"
+               "       mkdemo <folder> --scenes N\n";
         return 2;
     }
     // Text in the pictures needs fonts, not a screen: the build machine may have none.
@@ -63,7 +71,9 @@ int main(int argc, char *argv[])
         RegisterProgramFonts(); // the faces beside mkdemo, where it has them, as a test program does
     }
     try {
-        if (options->tablesOnly)
+        if (options->scenes > 0)
+            WriteScenes(options->folder, options->scenes);
+        else if (options->tablesOnly)
             WriteDemoTables(options->folder, options->games);
         else
             WriteDemoCd(options->folder, options->games);

@@ -1,6 +1,7 @@
 #include "PaletteFiles.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QImageReader>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <csetjmp>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -49,7 +51,14 @@ void AppendToArray(png_structp png, png_bytep data, png_size_t length)
 void IgnoreFlush(png_structp) {}
 
 // libpng reports errors by longjmp, so this frame holds only trivially destructible locals.
-bool WritePng(const IndexedPicture &picture, const png_color *palette, int colours, QByteArray *out)
+struct PngSettings {
+    int level = -1;    // zlib's level; -1 leaves libpng's default
+    int strategy = -1; // zlib's strategy; -1 leaves libpng's default
+    int filters = -1;  // libpng's row filters; -1 leaves its default
+};
+
+bool WritePng(const IndexedPicture &picture, const png_color *palette, int colours, QByteArray *out,
+              PngSettings settings)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
@@ -64,6 +73,14 @@ bool WritePng(const IndexedPicture &picture, const png_color *palette, int colou
         return false;
     }
     png_set_write_fn(png, out, AppendToArray, IgnoreFlush);
+    if (settings.level >= 0) {
+        png_set_compression_level(png, settings.level);
+        png_set_compression_mem_level(png, 9);
+    }
+    if (settings.strategy >= 0)
+        png_set_compression_strategy(png, settings.strategy);
+    if (settings.filters >= 0)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, settings.filters);
     png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, colours);
@@ -156,7 +173,7 @@ QString CheckBmp(const QByteArray &bytes, const IndexedPicture &picture)
     return {};
 }
 
-QByteArray EncodePng(const IndexedPicture &picture)
+QByteArray EncodePng(const IndexedPicture &picture, PngEffort effort)
 {
     std::array<png_color, kMaxPaletteColours> palette{};
     const int colours = int(std::min<size_t>(picture.palette.size(), kMaxPaletteColours));
@@ -164,9 +181,18 @@ QByteArray EncodePng(const IndexedPicture &picture)
         const QRgb c = picture.palette[size_t(i)];
         palette[size_t(i)] = png_color{png_byte(qRed(c)), png_byte(qGreen(c)), png_byte(qBlue(c))};
     }
-    QByteArray bytes;
-    bytes.reserve(64 * 1024);
-    if (!WritePng(picture, palette.data(), colours, &bytes))
-        return {};
-    return bytes;
+    std::vector<PngSettings> tries = {{}};
+    if (effort == PngEffort::Smallest)
+        tries = {{9, Z_DEFAULT_STRATEGY, PNG_FILTER_NONE}, {9, Z_FILTERED, PNG_ALL_FILTERS},
+                 {9, Z_DEFAULT_STRATEGY, PNG_ALL_FILTERS}};
+    QByteArray smallest;
+    for (const PngSettings &settings : tries) {
+        QByteArray bytes;
+        bytes.reserve(64 * 1024);
+        if (!WritePng(picture, palette.data(), colours, &bytes, settings))
+            return {};
+        if (smallest.isEmpty() || bytes.size() < smallest.size())
+            smallest = bytes;
+    }
+    return smallest;
 }

@@ -14,5 +14,7 @@ QByteArray EncodeBmp(const IndexedPicture &picture);
 QString CheckBmp(const QByteArray &bytes, const IndexedPicture &picture);
 
 // A PNG of bit depth 8, colour type 3, not interlaced, with no time or text chunks, so the same
-// picture always gives the same bytes. Returns an empty array when libpng fails.
-QByteArray EncodePng(const IndexedPicture &picture);
+// picture always gives the same bytes. Smallest tries zlib's strongest settings with and without
+// row filters and keeps the smallest result. Returns an empty array when libpng fails.
+enum class PngEffort { Default, Smallest };
+QByteArray EncodePng(const IndexedPicture &picture, PngEffort effort = PngEffort::Default);

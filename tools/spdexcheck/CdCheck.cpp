@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QImage>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -272,6 +273,16 @@ int CheckReport::Count(Finding::Severity severity) const
                              [severity](const Finding &f) { return f.severity == severity; }));
 }
 
+QString RepairCommand(const QString &folder)
+{
+    // Quoted for a POSIX shell where it holds more than plain characters.
+    static const QRegularExpression plain(u"^[A-Za-z0-9_./+,:@%=-]+$"_s);
+    QString quoted = folder;
+    if (!plain.match(folder).hasMatch())
+        quoted = u"'"_s + QString(folder).replace(u"'"_s, u"'\\''"_s) + u"'"_s;
+    return u"spdexbild --reparieren "_s + quoted;
+}
+
 CheckReport CheckCd(const QString &folder, const CheckOptions &options)
 {
     CheckReport report;
@@ -394,7 +405,9 @@ CheckReport CheckCd(const QString &folder, const CheckOptions &options)
             break;
         case ssWrongKind:
             error(u"screenshot-wrong-kind"_s,
-                  u"Das Bild %1 ist kein PNG von 320 × 240 Punkten mit 8-Bit-Palette ohne Zeilensprung."_s.arg(shot.path));
+                  u"Das Bild %1 ist kein PNG von 320 × 240 Punkten mit 8-Bit-Palette ohne Zeilensprung. Abhilfe: %2"_s
+                      .arg(shot.path, RepairCommand(folder)));
+            findings.back().command = RepairCommand(folder);
             break;
         default:
             error(u"screenshot-damaged"_s, DamageMessage(shot.path, result.damage));
@@ -529,6 +542,7 @@ QJsonObject ReportJson(const CheckReport &report)
             {u"title"_s, orNull(f.title)},
             {u"path"_s, orNull(f.path)},
             {u"suggestion"_s, orNull(f.suggestion)},
+            {u"command"_s, orNull(f.command)},
             {u"issue"_s, orNull(f.issue)},
             {u"tipType"_s, orNull(f.tipType)},
             {u"page"_s, orNull(f.page)},

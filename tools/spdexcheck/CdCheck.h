@@ -21,6 +21,7 @@ struct Finding {
     std::optional<QString> title;     // of the game or the tip
     std::optional<QString> path;      // relative to the folder
     std::optional<QString> suggestion; // a game whose title matches but for case and blanks
+    std::optional<QString> command;    // what mends it, to be typed in the shell
     QString message;                  // German
     // What else names the record, filled in from its table: a game's AUSGABE, a tip's Art
     // and Seite (as text).
@@ -58,6 +59,9 @@ bool IsCdFolder(const QString &folder);
 // game in title order), then the Windows program. The CD image lays them out first
 // and together in this order, so a drive streams them instead of seeking.
 QStringList StartFiles(const QString &folder);
+
+// The command that rewrites every screenshot of the folder that is of the wrong kind.
+QString RepairCommand(const QString &folder);
 
 // Checks the CD folder; the folder must exist. The current folder is the CD's while it runs.
 CheckReport CheckCd(const QString &folder, const CheckOptions &options = {});
