@@ -115,6 +115,19 @@ one() { printf '%s\n' "$cdcheck" | awk -F, -v name="\"$1" 'index($1, name) == 1 
 row "CD check, 20,000 games and screenshots (ms)" "$(one 'BM_CheckCd/threads (0')" "sequential decode, same files" \
   "$(one BM_SequentialDecode)" ms ""
 
+# Screenshots for the CD from an editor's pictures, beside the two peers, in one run.
+shots=$("$here/screenshots.sh" "$build")
+while read -r tool seconds bytes psnr ssim pictures; do
+  declare "shot_${tool}_s=$seconds" "shot_${tool}_mb=$(awk -v b="$bytes" 'BEGIN {printf "%.2f", b / 1e6}')" \
+    "shot_${tool}_psnr=$psnr" "shot_${tool}_ssim=$ssim" "shot_pictures=$pictures"
+done <<<"$shots"
+row "spdexbild, $shot_pictures pictures 640×480 to the CD's PNG (s)" "$shot_spdexbild_s" "ImageMagick convert" "$shot_ImageMagick_s" s "≤ 1×"
+row "spdexbild, quantising alone (s)" "$shot_spdexbild_s" "pngquant, scaled input" "$shot_pngquant_s" s ""
+row "spdexbild, bytes written (MB)" "$shot_spdexbild_mb" "pngquant" "$shot_pngquant_mb" MB "≤ 1×"
+row "spdexbild, bytes written (MB)" "$shot_spdexbild_mb" "ImageMagick convert" "$shot_ImageMagick_mb" MB "≤ 1×"
+row "spdexbild, PSNR to the true-colour picture (dB)" "$shot_spdexbild_psnr" "pngquant" "$shot_pngquant_psnr" dB "≥ 1×"
+row "spdexbild, SSIM to the true-colour picture" "$shot_spdexbild_ssim" "pngquant" "$shot_pngquant_ssim" "" "≥ 1×"
+
 printf '\n%-58s %12s   %-30s %12s %8s  %s\n' "Figure" "Spieldex" "Peer or floor" "" "Ratio" "Goal"
 for r in "${rows[@]}"; do
   IFS='|' read -r figure ours peer value unit goal <<<"$r"
@@ -122,3 +135,15 @@ for r in "${rows[@]}"; do
   printf '%-58s %12s   %-30s %12s %8s  %s\n' "$figure" "$ours" "$peer" "$value" "$ratio" "$goal"
 done
 [ -z "$coldstart_note" ] || echo "$coldstart_note"
+
+echo
+echo "Screenshots: $shot_pictures true-colour 640 × 480 pictures made into 320 × 240 palette PNGs, all cores"
+printf '%-44s %9s %12s %10s %8s\n' "Tool" "Time (s)" "Bytes (MB)" "PSNR (dB)" "SSIM"
+printf '%-44s %9s %12s %10s %8s\n' "spdexbild (scales, quantises, writes)" "$shot_spdexbild_s" "$shot_spdexbild_mb" \
+  "$shot_spdexbild_psnr" "$shot_spdexbild_ssim"
+printf '%-44s %9s %12s %10s %8s\n' "pngquant 256 (on spdexbild's scaled pictures)" "$shot_pngquant_s" "$shot_pngquant_mb" \
+  "$shot_pngquant_psnr" "$shot_pngquant_ssim"
+printf '%-44s %9s %12s %10s %8s\n' "convert -resize 320x240 -colors 256 PNG8:" "$shot_ImageMagick_s" "$shot_ImageMagick_mb" \
+  "$shot_ImageMagick_psnr" "$shot_ImageMagick_ssim"
+echo "(quality against the true-colour 320 × 240 picture: spdexbild's scaling for spdexbild and pngquant,"
+echo " ImageMagick's own -resize for ImageMagick)"
