@@ -28,19 +28,6 @@ std::vector<double> Luma(const QImage &image)
     return y;
 }
 
-double Psnr(const QImage &a, const QImage &b)
-{
-    double squares = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
-                squares += double(d) * d;
-        }
-    const double mse = squares / (3.0 * a.width() * a.height());
-    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
-}
-
 double Ssim(const QImage &a, const QImage &b)
 {
     const std::vector<double> ya = Luma(a), yb = Luma(b);
@@ -97,7 +84,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "shot_quality: %s missing or of another size\n", qPrintable(name));
             return 1;
         }
-        psnr += Psnr(ref, test);
+        psnr += PeakSignalToNoise(ref, test);
         ssim += Ssim(ref, test);
         ++count;
     }

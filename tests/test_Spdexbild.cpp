@@ -40,20 +40,6 @@ QImage Scene(int width, int height, QImage::Format format = QImage::Format_RGB32
     return image.convertToFormat(format);
 }
 
-// Peak signal-to-noise ratio of two pictures of one size, over red, green and blue.
-double Psnr(const QImage &a, const QImage &b)
-{
-    double squares = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
-                squares += d * d;
-        }
-    const double mse = squares / (3.0 * a.width() * a.height());
-    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
-}
-
 // What the screenshot loader makes of a file: its code, and the picture when shown.
 std::pair<int, QImage> Load(const QString &path)
 {
@@ -172,12 +158,12 @@ TEST_F(SpdexbildTest, PicturesOfEveryKindBecomeScreenshotsTheProgramShows)
         const auto [code, shown] = Load(Cd() + u"/DATA/199812/"_s + games[size_t(&kind - kinds)][2]);
         ASSERT_EQ(code, ssShown);
         const QImage truth = ScaleToScreen(ReadPicture(Picture(kind.file)).image, Framing::Fill);
-        EXPECT_GT(Psnr(shown, truth), 25.0); // a shifted or miscoloured picture falls far below
+        EXPECT_GT(PeakSignalToNoise(shown, truth), 25.0); // a shifted or miscoloured picture falls far below
         if (kind.file == u"alpha.png"_s) {
             EXPECT_EQ(shown.pixel(10, 120), qRgb(0, 0, 0)) << "what is transparent shows black";
         }
         if (kind.file == u"schon-richtig.png"_s) {
-            EXPECT_EQ(Psnr(shown, truth), 99.0) << "a picture of the right kind keeps every pixel";
+            EXPECT_EQ(PeakSignalToNoise(shown, truth), 99.0) << "a picture of the right kind keeps every pixel";
         }
     }
     WriteGames(games);

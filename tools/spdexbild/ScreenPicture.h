@@ -40,3 +40,7 @@ IndexedPicture ReduceForScreen(const QImage &screen);
 
 // The whole way from a picture to the bytes of the CD's PNG, at libpng's best compression.
 QByteArray MakeScreenshot(const QImage &picture, Framing framing);
+
+// How close two pictures of one size are: the peak signal-to-noise ratio over red, green and
+// blue in dB, 99 for equal pictures. For measuring what the reduction costs.
+double PeakSignalToNoise(const QImage &a, const QImage &b);
