@@ -67,6 +67,21 @@ int JpegScans(const QByteArray &bytes)
     return scans;
 }
 
+// What the device holds, up to `limit` bytes, without asking the memory for the limit first.
+QByteArray ReadAtMost(QIODevice *device, qint64 limit)
+{
+    if (!device->isSequential())
+        return device->read(std::min(limit, device->size() - device->pos()));
+    QByteArray bytes;
+    while (bytes.size() < limit) {
+        const QByteArray chunk = device->read(std::min<qint64>(limit - bytes.size(), 1 << 20));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
+    return bytes;
+}
+
 PictureRead Refused(const QString &reason)
 {
     return {QImage(), reason};
@@ -213,7 +228,7 @@ using LiqPtr = std::unique_ptr<T, LiqDeleter>;
 PictureRead ReadPicture(QIODevice *device)
 {
     InstallWarningCollector();
-    const QByteArray bytes = device->read(kMaxPictureFileBytes + 1);
+    const QByteArray bytes = ReadAtMost(device, kMaxPictureFileBytes + 1);
     if (bytes.size() > kMaxPictureFileBytes)
         return Refused(u"Die Datei ist größer als %1 MB."_s.arg(kMaxPictureFileBytes >> 20));
     if (bytes.startsWith("\x89PNG\r\n\x1a\n"))

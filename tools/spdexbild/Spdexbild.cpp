@@ -223,13 +223,15 @@ std::variant<int, Refusal> FindGame(const TClientDataSet &games, const QString &
         if (text == title)
             rows << row;
         else if (!loose.isEmpty() && text.toCaseFolded().contains(loose))
-            similar << Quoted(text);
+            similar << text;
     }
     if (rows.size() == 1)
         return rows.front();
     if (rows.isEmpty()) {
         similar.removeDuplicates();
         similar.sort(Qt::CaseInsensitive);
+        for (QString &text : similar)
+            text = Quoted(text);
         QString message = u"Kein Spiel trägt genau den Titel %1."_s.arg(Quoted(title));
         if (similar.isEmpty())
             message += u" Auch keiner der Titel enthält ihn."_s;
