@@ -25,10 +25,10 @@ build: configure
 demo: build
 	@scripts/run-demo.sh $(BUILD)
 
-# Both programs are built first, so the CD the tests see is the whole CD.
+# Both programs are built first, so the CD the tests see is the whole CD; then both suites run
+# side by side.
 test: windows cd
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
-	cd $(BUILD)/windows && ctest --output-on-failure
+	@scripts/run-tests.sh $(BUILD) $(JOBS)
 
 # The Windows program, cross-built into $(BUILD)/windows and put into the CD folder as
 # spieldex.exe; the first run builds our Qt and the Windows libraries into the cache

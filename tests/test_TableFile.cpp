@@ -320,7 +320,7 @@ TEST(TableFile, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewTableWhole)
         const int games = k % 2 == 0 ? 20000 : 19999; // the new one differs from the one in place
         const int old = SoundGameTable(game);
         auto run = save(games);
-        ASSERT_TRUE(run->waitForStarted(10000));
+        ASSERT_TRUE(run->waitForStarted(60000)); // a start under Wine once took over 10 s
         QThread::msleep(std::max<qint64>(1, runMs * (k + 1) / (kKills + 2)));
         run->kill(); // as hard as a power cut: no handler of the program runs
         run->waitForFinished(10000);
