@@ -15,13 +15,17 @@ linux=$!
 (cd "$build/windows" && ctest --output-on-failure) >"$logs/windows" 2>&1 &
 windows=$!
 
+declare -A names=([$linux]="Linux build's" [$windows]="Windows build's (under Wine)")
+declare -A logfiles=([$linux]=linux [$windows]=windows)
 status=0
-for _ in 1 2; do
-  wait -n -p ended "$linux" "$windows"
+running=("$linux" "$windows")
+while [ ${#running[@]} -gt 0 ]; do
+  wait -n -p ended "${running[@]}"
   result=$?
-  [ "$ended" = "$linux" ] && name=linux || name=windows
-  echo "=== The $( [ $name = linux ] && echo "Linux build's" || echo "Windows build's (under Wine)") tests ==="
-  cat "$logs/$name"
+  echo "=== The ${names[$ended]} tests ==="
+  cat "$logs/${logfiles[$ended]}"
   [ "$result" -eq 0 ] || status=1
+  running=("${running[@]/$ended}")
+  read -ra running <<<"${running[*]}"
 done
 exit "$status"
