@@ -122,7 +122,7 @@ while read -r tool seconds bytes psnr ssim pictures; do
     "shot_${tool}_psnr=$psnr" "shot_${tool}_ssim=$ssim" "shot_pictures=$pictures"
 done <<<"$shots"
 row "spdexbild, $shot_pictures pictures 640×480 to the CD's PNG (s)" "$shot_spdexbild_s" "ImageMagick convert" "$shot_ImageMagick_s" s "≤ 1×"
-row "spdexbild, quantising alone (s)" "$shot_spdexbild_s" "pngquant, scaled input" "$shot_pngquant_s" s ""
+row "spdexbild, the whole way (s)" "$shot_spdexbild_s" "pngquant, quantising alone" "$shot_pngquant_s" s ""
 row "spdexbild, bytes written (MB)" "$shot_spdexbild_mb" "pngquant" "$shot_pngquant_mb" MB "≤ 1×"
 row "spdexbild, bytes written (MB)" "$shot_spdexbild_mb" "ImageMagick convert" "$shot_ImageMagick_mb" MB "≤ 1×"
 row "spdexbild, PSNR to the true-colour picture (dB)" "$shot_spdexbild_psnr" "pngquant" "$shot_pngquant_psnr" dB "≥ 1×"
