@@ -82,6 +82,18 @@ static unsigned long long WaitBeyond(unsigned long long position, unsigned long 
     return read;
 }
 
+/* Tells the parts' threads how far the reader has read, or that it failed. */
+static void Announce(unsigned long long read, int failed)
+{
+    pthread_mutex_lock(&shared.lock);
+    if (failed)
+        shared.failed = 1;
+    else
+        shared.read = read;
+    pthread_cond_broadcast(&shared.moved);
+    pthread_mutex_unlock(&shared.lock);
+}
+
 static void *Unpack(void *argument)
 {
     struct Part *part = argument;
@@ -224,17 +236,10 @@ int main(int argc, char *argv[])
             break;
         }
         position += (unsigned long long)got;
-        pthread_mutex_lock(&shared.lock);
-        shared.read = position;
-        pthread_cond_broadcast(&shared.moved);
-        pthread_mutex_unlock(&shared.lock);
+        Announce(position, 0);
     }
-    if (readError) {
-        pthread_mutex_lock(&shared.lock);
-        shared.failed = 1;
-        pthread_cond_broadcast(&shared.moved);
-        pthread_mutex_unlock(&shared.lock);
-    }
+    if (readError)
+        Announce(0, 1);
     const char *unpackError = NULL;
     for (unsigned long long i = 0; i < count; ++i) {
         pthread_join(parts[i].thread, NULL);

@@ -155,16 +155,15 @@ std::vector<Taps> FilterTaps(int inSize, int outSize, double scale, double offse
         Taps &t = taps[size_t(i)];
         t.first = std::clamp(from, 0, inSize - 1);
         const int last = std::clamp(to, 0, inSize - 1);
-        t.weights.assign(size_t(last - t.first + 1), 0.0f);
+        std::vector<double> w(size_t(last - t.first + 1), 0.0);
         double sum = 0.0;
-        std::vector<double> w(t.weights.size(), 0.0);
         for (int j = from; j <= to; ++j) {
             const double weight = Lanczos3((j + 0.5 - centre) * stretch);
             w[size_t(std::clamp(j, 0, inSize - 1) - t.first)] += weight;
             sum += weight;
         }
-        for (size_t k = 0; k < w.size(); ++k)
-            t.weights[k] = float(w[k] / sum);
+        for (const double weight : w)
+            t.weights.push_back(float(weight / sum));
     }
     return taps;
 }

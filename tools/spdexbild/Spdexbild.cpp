@@ -2,6 +2,7 @@
 
 #include "CdCheck.h"
 #include "EditLock.h"
+#include "ParallelWork.h"
 #include "ScreenPicture.h"
 #include "TClientDataSet.h"
 #include "TableSchemas.h"
@@ -14,10 +15,7 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <optional>
-#include <thread>
 #include <variant>
 
 using namespace Qt::StringLiterals;
@@ -181,31 +179,15 @@ QString WriteScreenshot(const QString &source, const QString &target, Framing fr
 // The jobs on all cores; the calling thread reports progress.
 void RunJobs(std::vector<Job> &jobs, const QString &folder, const Options &options, const BildRun &run)
 {
-    std::atomic<int> next{0}, done{0};
     const Framing framing = options.fit ? Framing::Fit : Framing::Fill;
-    const int total = int(jobs.size());
-    const auto work = [&](bool reporting) {
-        auto lastReport = std::chrono::steady_clock::now();
-        for (int i = next++; i < total; i = next++) {
+    RunOnAllCores<std::monostate>(
+        int(jobs.size()), run.threads,
+        [&](int i, std::monostate &) {
             Job &job = jobs[size_t(i)];
             job.error = WriteScreenshot(job.inPlace ? folder + u'/' + job.source : job.source,
                                         folder + u'/' + job.target, framing, options.keepOriginal);
-            ++done;
-            if (reporting && std::chrono::steady_clock::now() - lastReport > std::chrono::milliseconds(100)) {
-                run.progress(done, total);
-                lastReport = std::chrono::steady_clock::now();
-            }
-        }
-    };
-    const int threads = std::clamp(run.threads > 0 ? run.threads : int(std::thread::hardware_concurrency()), 1, total);
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work, false);
-    work(bool(run.progress));
-    for (std::thread &thread : pool)
-        thread.join();
-    if (run.progress)
-        run.progress(total, total);
+        },
+        run.progress);
 }
 
 // The row of the game with exactly this title, or why there is none to take.

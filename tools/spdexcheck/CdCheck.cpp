@@ -1,6 +1,7 @@
 #include "CdCheck.h"
 
 #include "Paintpic.h"
+#include "ParallelWork.h"
 #include "TClientDataSet.h"
 #include "TableSchemas.h"
 
@@ -16,9 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <chrono>
-#include <thread>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -90,32 +88,16 @@ struct Decoded {
 QHash<QString, Decoded> DecodeAll(const QStringList &paths, const CheckOptions &options)
 {
     std::vector<Decoded> codes(size_t(paths.size()));
-    std::atomic<int> next{0}, done{0};
-    const auto work = [&](bool reporting) {
-        QImage bitmap;
-        auto lastReport = std::chrono::steady_clock::now();
-        for (int i = next++; i < paths.size(); i = next++) {
+    RunOnAllCores<QImage>(
+        int(paths.size()), options.threads,
+        [&](int i, QImage &bitmap) {
             if (std::FILE *file = std::fopen(QFile::encodeName(paths[i]).constData(), "rb")) {
                 codes[size_t(i)].code = DecodeScreenshot(file, bitmap);
                 codes[size_t(i)].damage = ScreenshotDecodeError();
                 std::fclose(file);
             }
-            ++done;
-            if (reporting && std::chrono::steady_clock::now() - lastReport > std::chrono::milliseconds(100)) {
-                options.progress(done, int(paths.size()));
-                lastReport = std::chrono::steady_clock::now();
-            }
-        }
-    };
-    const int threads = std::max(1, options.threads > 0 ? options.threads : int(std::thread::hardware_concurrency()));
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work, false);
-    work(bool(options.progress)); // the calling thread decodes too, and reports
-    for (std::thread &thread : pool)
-        thread.join();
-    if (options.progress)
-        options.progress(int(paths.size()), int(paths.size()));
+        },
+        options.progress);
     QHash<QString, Decoded> byPath;
     for (qsizetype i = 0; i < paths.size(); ++i)
         byPath.insert(paths[i], codes[size_t(i)]);
