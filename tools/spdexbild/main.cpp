@@ -1,4 +1,5 @@
 // spdexbild: makes any picture into a screenshot of the Spieldex CD; --help explains the options.
+#include "ParallelWork.h"
 #include "Spdexbild.h"
 
 #include <QCoreApplication>
@@ -17,13 +18,6 @@ int main(int argc, char *argv[])
     run.arguments = app.arguments().mid(1);
     run.out = &out;
     run.err = &err;
-    if (isatty(STDERR_FILENO)) {
-        run.progress = [&err](int done, int total) {
-            err << u"\rBilder umgewandelt: %1 von %2"_s.arg(done).arg(total);
-            if (done == total)
-                err << u'\n';
-            err.flush();
-        };
-    }
+    run.progress = ProgressLine(err, u"Bilder umgewandelt"_s, isatty(STDERR_FILENO));
     return RunSpdexbild(run);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QTextStream>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -36,4 +39,18 @@ void RunOnAllCores(int count, int threads, Task task, const std::function<void(i
         thread.join();
     if (progress)
         progress(count, count);
+}
+
+// A progress line on `stream` that counts up in place ("\r<what>: N von M"), or none when
+// the stream is no terminal (`onTerminal` false).
+inline std::function<void(int done, int total)> ProgressLine(QTextStream &stream, const QString &what, bool onTerminal)
+{
+    if (!onTerminal)
+        return {};
+    return [&stream, what](int done, int total) {
+        stream << '\r' << what << QStringLiteral(": %1 von %2").arg(done).arg(total);
+        if (done == total)
+            stream << '\n';
+        stream.flush();
+    };
 }

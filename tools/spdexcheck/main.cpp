@@ -2,6 +2,7 @@
 // pressed. Exit status 0 without errors (warnings allowed), 1 with errors, 2 when the folder
 // cannot be checked at all (missing, or no game table in it); --help explains the options.
 #include "CdCheck.h"
+#include "ParallelWork.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -77,14 +78,7 @@ int main(int argc, char *argv[])
     }
 
     CheckOptions options;
-    if (isatty(STDERR_FILENO)) {
-        options.progress = [&err](int done, int total) {
-            err << u"\rGenannte Bilder geprüft: %1 von %2"_s.arg(done).arg(total);
-            if (done == total)
-                err << u'\n';
-            err.flush();
-        };
-    }
+    options.progress = ProgressLine(err, u"Genannte Bilder geprüft"_s, isatty(STDERR_FILENO));
     const CheckReport report = CheckCd(folder, options);
     if (json)
         out << QJsonDocument(ReportJson(report)).toJson(QJsonDocument::Indented);
