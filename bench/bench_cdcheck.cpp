@@ -1,7 +1,7 @@
 // The CD check on a big CD (20,000 games, each with its own screenshot) beside its floor: a
 // plain sequential decode of the same files with the same decoder, in the same run.
 #include "CdCheck.h"
-#include "Paintpic.h"
+#include "ScreenshotFile.h"
 #include "TableFile.h"
 #include "TableSchemas.h"
 

@@ -1,39 +1,48 @@
-# Lays out what makes the CD folder run on a reader's machine that has none of the build's
-# packages: the program, Qt's German translations and the fonts the page and the dialogs use,
-# and the licence notices of all of it in LIZENZEN. Two programs can stand there:
+# Lays out what makes a program folder run on a reader's machine that has none of the build's
+# packages: Qt's German translations and the fonts the page and the dialogs use, the licence
+# notices of all of it in LIZENZEN, and a Linux program, in one of three ways:
 #
-# - the build for this machine's, on Debian's shared Qt (make demo): without its debug
-#   information, with the shared libraries it loads beyond a base desktop system in lib/
-#   and the xcb platform plugin with a qt.conf;
-# - the CD's own (make cd, PACKED set): the launcher with the program compressed behind it,
-#   on our static Qt, which loads nothing beyond a base desktop system, so lib/, the plugin
-#   and qt.conf go; its licences, with what relinks it with another Qt, go to LIZENZEN/Linux.
+# - the CD folder's shared part (neither EXE nor PACKED set), which the build for this
+#   machine lays out beside the demo tables for the CD's two programs to join;
+# - the CD's own program (make cd, PACKED set), into that CD folder: the launcher with the
+#   program compressed behind it, on our static Qt, which loads nothing beyond a base desktop
+#   system; its licences, with what relinks it with another Qt, go to LIZENZEN/Linux, and
+#   the rest of the folder is left to the build for this machine;
+# - the build for this machine's program, on Debian's shared Qt (EXE set), into a folder of
+#   its own (make demo starts it there), with its translations, fonts and licences: without
+#   its debug information, with the shared libraries it loads beyond a base desktop system
+#   in lib/ and the xcb platform plugin with a qt.conf (CopyDemoData.cmake puts the CD's
+#   tables and screenshots beside it).
 #
 cmake_minimum_required(VERSION 3.25)
 
-# Run with cmake -P and: EXE (the built program), CD (the CD folder), QT_TRANSLATIONS
-# (folder), QMPACK (tools/qmpack), FONTS (folder of the Liberation fonts), FONT_LICENCE; for the build for this
-# machine XCB_PLUGIN, STRIP, PATCHELF; for the CD's own program PACKED (its packed file),
-# KIT (the objects to relink it with) and SOURCES (the Debian source trees built).
+# Run with cmake -P and CD (the folder); for the CD's own program EXE, PACKED (its packed
+# file), KIT (the objects to relink it with) and SOURCES (the Debian source trees built);
+# otherwise QT_TRANSLATIONS (folder), QMPACK (tools/qmpack), FONTS (folder of the Liberation
+# fonts), FONT_LICENCE, and for the build for this machine's program EXE (the built
+# program), XCB_PLUGIN, STRIP and PATCHELF.
 
 # What a base desktop system provides is left to the reader's machine; the list is shared
 # with the test that runs the CD without the build's libraries.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/base-system-libraries.txt base_system REGEX "^[^#]")
 
 if(PACKED)
-  set(needed PACKED KIT SOURCES)
+  set(needed EXE PACKED KIT SOURCES)
+elseif(EXE)
+  set(needed QT_TRANSLATIONS QMPACK FONTS FONT_LICENCE XCB_PLUGIN STRIP PATCHELF)
 else()
-  set(needed XCB_PLUGIN STRIP PATCHELF)
+  set(needed QT_TRANSLATIONS QMPACK FONTS FONT_LICENCE)
 endif()
-foreach(var EXE CD QT_TRANSLATIONS QMPACK FONTS FONT_LICENCE ${needed})
+foreach(var CD ${needed})
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "DeployCd: ${var} is not set")
   endif()
 endforeach()
-file(MAKE_DIRECTORY ${CD}/translations ${CD}/fonts)
-include(${CMAKE_CURRENT_LIST_DIR}/KeepOnly.cmake)
 
 if(PACKED)
+  if(NOT EXISTS ${CD}/LIZENZEN/UEBERSICHT.txt)
+    message(FATAL_ERROR "DeployCd: ${CD} is no CD folder laid out by the build for this machine")
+  endif()
   file(GET_RUNTIME_DEPENDENCIES
     EXECUTABLES ${EXE}
     RESOLVED_DEPENDENCIES_VAR beyond_base
@@ -46,7 +55,24 @@ if(PACKED)
   file(COPY_FILE ${PACKED} ${CD}/spieldex ONLY_IF_DIFFERENT)
   file(CHMOD ${CD}/spieldex PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
+  # What the build for this machine laid out here before its program had a folder of its own.
   file(REMOVE_RECURSE ${CD}/lib ${CD}/plugins ${CD}/qt.conf)
+  file(MAKE_DIRECTORY ${CD}/LIZENZEN/Linux)
+  file(COPY_FILE ${KIT} ${CD}/LIZENZEN/Linux/spieldex-neu-binden.tar.xz ONLY_IF_DIFFERENT)
+  set(PART Linux)
+  include(${CMAKE_CURRENT_LIST_DIR}/StaticProgramLicences.cmake)
+  return()
+endif()
+
+file(MAKE_DIRECTORY ${CD}/translations ${CD}/fonts)
+include(${CMAKE_CURRENT_LIST_DIR}/KeepOnly.cmake)
+
+if(NOT EXE)
+  # The program that the build for this machine laid out here before it had a folder of its
+  # own goes with what it loaded; the CD's programs are make cd's and make windows'.
+  if(IS_DIRECTORY ${CD}/lib)
+    file(REMOVE_RECURSE ${CD}/lib ${CD}/plugins ${CD}/qt.conf ${CD}/spieldex ${CD}/LIZENZEN/Linux)
+  endif()
   set(carried_files)
 else()
   set(lib_dir ${CD}/lib)
@@ -126,12 +152,6 @@ foreach(face LiberationSans-Regular LiberationSans-Bold)
   list(APPEND carried_files "${FONTS}/${face}.ttf|fonts/${face}.ttf" "${FONTS}/${face}.ttf|fonts/${face}.woff2")
 endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/CdLicences.cmake)
-if(PACKED)
-  file(MAKE_DIRECTORY ${CD}/LIZENZEN/Linux)
-  file(COPY_FILE ${KIT} ${CD}/LIZENZEN/Linux/spieldex-neu-binden.tar.xz ONLY_IF_DIFFERENT)
-  set(PART Linux)
-  include(${CMAKE_CURRENT_LIST_DIR}/StaticProgramLicences.cmake)
-endif()
 file(COPY_FILE ${FONT_LICENCE} ${CD}/fonts/LICENSE-Liberation.txt)
 # The font configuration the program starts with: no folder of the machine's, and of the
 # rules only slight hinting. The program registers the faces beside it, so the page and

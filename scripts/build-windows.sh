@@ -11,8 +11,8 @@ windows_build=${2:-$host_build/windows}
 jobs=${JOBS:-$(nproc)}
 cache=${SPIELDEX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/spieldex}
 
-# Wine runs the Windows program's tests on this machine.
-"$here/install-deps.sh" wine64 g++-mingw-w64-x86-64-posix ninja-build
+# Wine runs the Windows program's tests on this machine; python3 reads their report.
+"$here/install-deps.sh" wine64 g++-mingw-w64-x86-64-posix ninja-build python3
 qt=$("$here/build-qt.sh" windows)
 deps=$("$here/build-windows-deps.sh")
 # A build made on another Qt (a changed configuration) starts afresh: CMake keeps what it

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Starts Spieldex from the demo CD. Without a display it runs under Xvfb instead,
-# saves a picture of its window to <build>/demo.png once drawn, and ends it.
+# Starts the build's own Spieldex on the demo CD's tables (in <build>/demo, the folder the
+# build lays out for it). Without a display it runs under Xvfb instead, saves a picture of
+# its window to <build>/demo.png once drawn, and ends it.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 shift || true
-cd "$build/cd"
 echo "The demo CD, checked as the editors check a CD before it is pressed:"
-"$build/bin/spdexcheck" . | tail -n 1 || true
+"$build/bin/spdexcheck" "$build/cd" | tail -n 1 || true
+cd "$build/demo"
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec ./spieldex "$@"
@@ -29,4 +30,4 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   kill -TERM "$pid"
   wait "$pid"
 ' spieldex "$@"
-echo "Spieldex ran on the demo CD in $build/cd and was ended; a screenshot of its window is in $SHOT."
+echo "Spieldex ran on the demo CD's tables in $build/demo and was ended; a screenshot of its window is in $SHOT."

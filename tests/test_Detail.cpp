@@ -194,6 +194,27 @@ TEST_F(DetailWindow, PressesOnTheSurfaceDragAndPressesOnButtonsDoNot)
     Release({300, 150});
 }
 
+// On a busy machine the pointer's moves queue up before the window follows the first; each
+// move's window coordinates then count from where the window stood before the drag.
+TEST_F(DetailWindow, MovesQueuedBeforeTheWindowFollowedKeepTheGrabPointUnderThePointer)
+{
+    TDetailansicht &w = Open(false);
+    QWindow *window = w.windowHandle();
+    const QPoint before = w.pos();
+    const QPoint grab(600, 300);
+    const auto send = [&](QPoint by, Qt::MouseButtons held, QEvent::Type type) {
+        qt_handleMouseEvent(window, QPointF(grab + by), QPointF(before + grab + by), held, Qt::LeftButton, type,
+                            Qt::NoModifier, ++QTest::lastMouseTimestamp);
+    };
+    send({}, Qt::LeftButton, QEvent::MouseButtonPress);
+    send({10, 7}, Qt::LeftButton, QEvent::MouseMove);
+    send({40, 30}, Qt::LeftButton, QEvent::MouseMove); // sent before the window moved by (10, 7)
+    send({40, 30}, Qt::NoButton, QEvent::MouseButtonRelease);
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+    EXPECT_EQ(w.pos(), before + QPoint(40, 30));
+    w.move(before);
+}
+
 TEST_F(DetailWindow, ArrowsPageWithoutWrappingAround)
 {
     Open(false);

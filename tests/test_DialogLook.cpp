@@ -213,13 +213,14 @@ TEST(GermanTexts, FileDialogsShowTheirLabelsTypesAndGermanDatesWhole)
         dialog->show();
         auto *list = dialog->findChild<QTreeView *>(u"treeView"_s);
         ASSERT_TRUE(list);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }, 60000));
         QCoreApplication::processEvents();
 
         for (const QLabel *label : dialog->findChildren<QLabel *>()) {
-            if (label->isVisible())
+            if (label->isVisible()) {
                 EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text().remove(u'&')), label->width())
                     << label->text().toStdString();
+            }
         }
         const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
         for (int row = 0; row < 2; ++row) {

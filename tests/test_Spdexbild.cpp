@@ -1,6 +1,6 @@
 #include "CdCheck.h"
 #include "PaletteFiles.h"
-#include "Paintpic.h"
+#include "ScreenshotFile.h"
 #include "PngBuilder.h"
 #include "ScreenPicture.h"
 #include "Spdexbild.h"

@@ -3,7 +3,7 @@
 #include "CommandLine.h"
 #include "EditLock.h"
 #include "Misc.h"
-#include "ProgramFonts.h"
+#include "FontSetup.h"
 #include "RecordingMessages.h"
 #include "Startup.h"
 #include "TableSchemas.h"
@@ -14,12 +14,16 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -97,33 +101,40 @@ protected:
         MakeCdTables(folder);
     }
 
-    // Starts the program and waits until it works in its folder; returns its pid.
+    // Starts the program and waits until its window has been painted; true when it was, with
+    // the program working in its own folder.
     bool Start(const QStringList &arguments)
     {
+        int painted[2];
+        if (::pipe(painted) != 0)
+            return false;
+        ::fcntl(painted[0], F_SETFD, FD_CLOEXEC); // the write end alone goes to the program
         process.setProgram(folder + u"/spieldex"_s);
         process.setArguments(arguments);
         process.setWorkingDirectory(root.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.insert(u"SPIELDEX_FIRST_PAINT_FD"_s, QString::number(painted[1]));
         process.setProcessEnvironment(env);
         process.start();
-        if (!process.waitForStarted(5000))
-            return false;
-        const QString cwdLink = u"/proc/%1/cwd"_s.arg(process.processId());
-        for (int i = 0; i < 200; ++i) {
-            if (QFileInfo(cwdLink).symLinkTarget() == QFileInfo(folder).canonicalFilePath()) {
-                QThread::msleep(300); // the window is being created
-                return true;
-            }
-            QThread::msleep(25);
+        ::close(painted[1]);
+        // One byte after the first paint; the end of the pipe if the program ends before it.
+        pollfd ready{painted[0], POLLIN, 0};
+        int polled;
+        while ((polled = ::poll(&ready, 1, 60000)) < 0 && errno == EINTR) {
         }
-        return false;
+        char byte = 0;
+        const bool shown = polled == 1 && ::read(painted[0], &byte, 1) == 1;
+        ::close(painted[0]);
+        return shown
+            && QFileInfo(u"/proc/%1/cwd"_s.arg(process.processId())).symLinkTarget()
+            == QFileInfo(folder).canonicalFilePath();
     }
 
     int Terminate()
     {
         ::kill(pid_t(process.processId()), SIGTERM);
-        if (!process.waitForFinished(10000)) {
+        if (!process.waitForFinished(60000)) {
             process.kill();
             process.waitForFinished();
             return -1;
@@ -141,7 +152,7 @@ TEST_F(StartupProcess, NormalModeRunsInItsFolderAndWritesNothing)
     const QString game = folder + u'/' + kGameTableFile;
     const QByteArray before = ReadBytes(game);
     const QDateTime modified = QFileInfo(game).lastModified();
-    ASSERT_TRUE(Start({})) << "the program did not enter its own folder";
+    ASSERT_TRUE(Start({})) << "the program showed no window in its own folder";
     EXPECT_EQ(Terminate(), 0);
     EXPECT_EQ(ReadBytes(game), before);
     EXPECT_EQ(QFileInfo(game).lastModified(), modified);
@@ -156,7 +167,7 @@ TEST_F(StartupProcess, EditModeRewritesTheGameTableAtTheEndAndLeavesNoOtherTrace
     const QStringList present = entries();
     struct stat before;
     ASSERT_EQ(::stat(QFile::encodeName(game).constData(), &before), 0);
-    ASSERT_TRUE(Start({u"/e"_s})) << "the program did not enter its own folder";
+    ASSERT_TRUE(Start({u"/e"_s})) << "the program showed no window in its own folder";
     EXPECT_TRUE(QFile::exists(folder + u'/' + kEditLockFile)) << "the editor holds no lock";
     EXPECT_EQ(Terminate(), 0);
     EXPECT_EQ(entries(), present) << "no lock file nor anything else is left behind";

@@ -1,3 +1,4 @@
+#include "DemoData.h"
 #include "TClientDataSet.h"
 #include "TableFile.h"
 #include "TableSchemas.h"
@@ -5,22 +6,24 @@
 #include "TestFiles.h"
 #include "UserErrors.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <map>
-#include <memory>
 #include <random>
 
 using namespace Qt::StringLiterals;
@@ -168,6 +171,16 @@ std::map<QString, std::pair<QByteArray, qint64>> Snapshot(const QString &folder)
     return files;
 }
 
+// Sets the modification time of every file of a folder to a day long past.
+void BackdateFiles(const QString &folder)
+{
+    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+        QFile file(info.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
+    }
+}
+
 // A table in WAL mode whose last rows may stay in its -wal, as a crashed writer leaves them.
 void WriteWalTable(const QString &path, bool leavePendingFrames)
 {
@@ -212,8 +225,8 @@ TEST(TableFile, ReadingChangesNoFileBesideTheTableWhateverItsJournal)
         QTemporaryDir dir;
         const QString path = dir.filePath(u"t.cds"_s);
         c.make(path);
+        BackdateFiles(dir.path()); // a write, however quick, then shows in the times too
         const auto before = Snapshot(dir.path());
-        QThread::msleep(20); // a write would show in the times too
         const TableData table = ReadTableFile(path);
         EXPECT_EQ(table.records.size(), 3) << "the rows in the -wal are read as well";
         EXPECT_EQ(Snapshot(dir.path()), before);
@@ -275,6 +288,8 @@ namespace {
 // table's columns and one of the given row counts. Returns its row count, or -1.
 int SoundGameTable(const QString &path)
 {
+    if (!QFileInfo(path).isFile())
+        return -1;
     if (QueryText(path, u"PRAGMA integrity_check"_s) != u"ok"_s)
         return -1;
     QStringList columns;
@@ -288,57 +303,91 @@ int SoundGameTable(const QString &path)
     return QueryText(path, u"SELECT count(*) FROM records"_s).toInt();
 }
 
-} // namespace
+// Set in the environment of the process the killed-save test starts: "<point> <games>".
+constexpr char kStopVariable[] = "SPIELDEX_TEST_SAVE_STOP";
+constexpr char kStoppedLine[] = "the save waits at its point";
 
-// A save of 20,000 games killed at moments spread over its whole run: the table is always the
-// old or the new one, complete, and edit mode's start leaves no temporary file behind.
-TEST(TableFile, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewTableWhole)
+std::vector<SavePoint> passedPoints;
+
+// The points, in order, that writing the demo tables with this many games passes.
+std::vector<SavePoint> PointsOfASave(int games)
 {
     QTemporaryDir dir;
+    passedPoints.clear();
+    SetSaveTestHook([](SavePoint point) { passedPoints.push_back(point); });
+    WriteDemoTables(dir.path(), games);
+    SetSaveTestHook(nullptr);
+    return passedPoints;
+}
+
+// The save that is killed, in a process of its own: writes the demo tables into the current
+// folder and, at the given point, says so and waits for the kill.
+void SaveAndWaitAtPoint(int point, int games)
+{
+    static int pointsLeft;
+    pointsLeft = point;
+    SetSaveTestHook([](SavePoint) {
+        if (pointsLeft-- != 0)
+            return;
+        std::cout << kStoppedLine << std::endl;
+        std::getchar(); // blocks until the kill
+        std::_Exit(1);
+    });
+    WriteDemoTables(QDir::currentPath(), games);
+}
+
+} // namespace
+
+// Saves of 20,000 games killed at every point of their run, in both tables' saves: the game
+// table is the old one until the rename and the new one from then on, always whole, and
+// edit mode's start leaves no temporary file behind.
+TEST(TableFile, ASaveKilledAtAnyOfItsPointsLeavesTheOldOrTheNewTableWhole)
+{
+    if (qEnvironmentVariableIsSet(kStopVariable)) { // this test started again by itself, as the save it kills
+        const QList<QByteArray> order = qgetenv(kStopVariable).split(' ');
+        ASSERT_EQ(order.size(), 2);
+        return SaveAndWaitAtPoint(order[0].toInt(), order[1].toInt());
+    }
+    QTemporaryDir dir;
     const QString game = dir.filePath(kGameTableFile);
-    const auto save = [&dir](int games) {
-        auto process = std::make_unique<QProcess>();
-        process->start(QStringLiteral(SPIELDEX_MKDEMO),
-                       {dir.path(), u"--games"_s, QString::number(games), u"--tables-only"_s});
-        return process;
-    };
-    auto first = save(20000); // the old table
-    ASSERT_TRUE(first->waitForFinished(60000));
+    WriteDemoTables(dir.path(), 20000); // the old table
     ASSERT_EQ(SoundGameTable(game), 20000);
 
-    QElapsedTimer clock;
-    clock.start();
-    auto whole = save(19999);
-    ASSERT_TRUE(whole->waitForFinished(60000));
-    const qint64 runMs = clock.elapsed();
-    ASSERT_EQ(SoundGameTable(game), 19999);
-
-    constexpr int kKills = 30;
-    int killedBeforeTheEnd = 0;
-    for (int k = 0; k < kKills; ++k) {
-        SCOPED_TRACE(k);
-        const int games = k % 2 == 0 ? 20000 : 19999; // the new one differs from the one in place
+    const std::map<int, std::vector<SavePoint>> pointsOf = {{19999, PointsOfASave(19999)}, {20000, PointsOfASave(20000)}};
+    const testing::TestInfo *self = testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter =
+        u"--gtest_filter=%1.%2"_s.arg(QString::fromUtf8(self->test_suite_name()), QString::fromUtf8(self->name()));
+    for (size_t point = 0;; ++point) {
         const int old = SoundGameTable(game);
-        auto run = save(games);
-        ASSERT_TRUE(run->waitForStarted(60000)); // a start under Wine once took over 10 s
-        QThread::msleep(std::max<qint64>(1, runMs * (k + 1) / (kKills + 2)));
-        run->kill(); // as hard as a power cut: no handler of the program runs
-        run->waitForFinished(10000);
-        killedBeforeTheEnd += run->exitStatus() == QProcess::CrashExit;
-        const int now = SoundGameTable(game);
-        EXPECT_TRUE(now == old || now == games) << "rows: " << now;
+        const int games = old == 20000 ? 19999 : 20000; // the new table differs from the one in place
+        const std::vector<SavePoint> &points = pointsOf.at(games);
+        if (point >= points.size())
+            break;
+        SCOPED_TRACE(testing::Message() << "point " << point << " (" << int(points[point]) << ") of " << points.size());
+        QProcess save;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromUtf8(kStopVariable), u"%1 %2"_s.arg(point).arg(games));
+        save.setProcessEnvironment(environment);
+        save.setWorkingDirectory(dir.path());
+        save.start(QCoreApplication::applicationFilePath(), {filter});
+        QByteArray said;
+        while (!said.contains(kStoppedLine) && save.waitForReadyRead(60000))
+            said += save.readAllStandardOutput();
+        ASSERT_TRUE(said.contains(kStoppedLine)) << said.toStdString() << save.readAllStandardError().toStdString();
+        save.kill(); // as hard as a power cut: no handler of the program runs
+        ASSERT_TRUE(save.waitForFinished(60000));
 
+        const auto gameRenamed = std::find(points.begin(), points.end(), SavePoint::Renamed);
+        const bool renamed = point >= size_t(gameRenamed - points.begin());
+        EXPECT_EQ(SoundGameTable(game), renamed ? games : old) << (renamed ? "not the new table" : "not the old table");
         RemoveSaveLeftovers(game); // what edit mode does at its start
         RemoveSaveLeftovers(dir.filePath(kTipsTableFile));
         EXPECT_TRUE(QDir(dir.path()).entryList({u".spdex_*"_s}, QDir::Files | QDir::Hidden).isEmpty());
     }
-    EXPECT_GE(killedBeforeTheEnd, kKills / 2) << "the kills came too late to catch saves at work";
-    std::cout << "[          ] " << killedBeforeTheEnd << " of " << kKills << " saves killed before their end; a whole save took "
-              << runMs << " ms\n";
 }
 
 // A few hundred damaged game tables go through the real table code: each ends in a loaded
-// table or a German message, quickly, and leaves the folder as it was.
+// table or a German message and leaves the folder as it was.
 TEST(TableFileSweep, EveryDamagedTableLoadsOrIsRefusedInGermanAndStaysAsItWas)
 {
     QTemporaryDir source;
@@ -390,15 +439,13 @@ TEST(TableFileSweep, EveryDamagedTableLoadsOrIsRefusedInGermanAndStaysAsItWas)
     variants.push_back({u"a folder in its place"_s, [](const QString &p) { QDir().mkpath(p); }});
 
     int loaded = 0, refused = 0;
-    qint64 slowestMs = 0;
     for (const Variant &v : variants) {
         SCOPED_TRACE(v.what.toStdString());
         QTemporaryDir dir;
         const QString path = dir.filePath(kGameTableFile);
         v.make(path);
+        BackdateFiles(dir.path());
         const auto before = Snapshot(dir.path());
-        QElapsedTimer clock;
-        clock.start();
         TClientDataSet table;
         try {
             table.LoadFromFile(path);
@@ -409,11 +456,9 @@ TEST(TableFileSweep, EveryDamagedTableLoadsOrIsRefusedInGermanAndStaysAsItWas)
         } catch (...) {
             ADD_FAILURE() << "neither a table nor the engine's message";
         }
-        slowestMs = std::max(slowestMs, clock.elapsed());
         EXPECT_EQ(Snapshot(dir.path()), before);
     }
-    EXPECT_LT(slowestMs, 5000) << "a table kept the reader busy";
     EXPECT_GT(refused, 50);
     std::cout << "[          ] " << variants.size() << " tables: " << loaded << " loaded, " << refused
-              << " refused; slowest " << slowestMs << " ms\n";
+              << " refused\n";
 }

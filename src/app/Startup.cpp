@@ -32,7 +32,7 @@ void RunMainWindow(QApplication &app)
             Detailansicht = nullptr;
             throw;
         }
-        CloseOnTerminateSignal(window.get());
+        RunOnTerminateSignal(window.get(), [target = window.get()] { target->close(); });
         ReportFirstPaint(window.get());
         window->show();
         app.exec();

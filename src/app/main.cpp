@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "EventReport.h"
 #include "GermanTexts.h"
 #include "ProcessSetup.h"
 #include "ProgramFonts.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     if (!EditModeAsked(CommandLineTail(arguments)))
         ReadTableFileAhead(programFolder + u'/' + kGameTableFile, kGameTableFile);
     QApplication app(argc, argv);
+    StartEventReport(app);
     LoadGermanTexts(app);
     RegisterProgramFonts();
     return RunSpieldex(app, arguments);

@@ -26,6 +26,13 @@ void TClientDataSet::CheckEditing() const
         throw EDatabaseError(u"Die Tabelle ist nicht im Bearbeitungsmodus"_s);
 }
 
+void TClientDataSet::CheckFieldEditable(int position) const
+{
+    CheckActive();
+    CheckEditing();
+    CheckPosition(position);
+}
+
 void TClientDataSet::CheckPosition(int position) const
 {
     if (position < 0 || position >= FieldCount())
@@ -57,11 +64,7 @@ void TClientDataSet::LoadFromFile(const QString &fileName)
     indexFields_.clear();
     buffer_.clear();
     modified_ = false;
-    state_ = State::Browse;
-    RebuildView();
-    PlaceCursorOnFirst();
-    emit ViewChanged();
-    Scrolled();
+    OpenOnFirst();
 }
 
 void TClientDataSet::SaveToFile(const QString &fileName)
@@ -80,11 +83,7 @@ void TClientDataSet::Open()
     if (fields_.empty())
         throw EDatabaseError(u"Die Tabelle enthält keine Daten"_s);
     ResolveFilter();
-    state_ = State::Browse;
-    RebuildView();
-    PlaceCursorOnFirst();
-    emit ViewChanged();
-    Scrolled();
+    OpenOnFirst();
 }
 
 void TClientDataSet::Close()
@@ -120,11 +119,7 @@ void TClientDataSet::CreateDataSet()
     indexFields_ = ResolveIndex(indexFieldNames_);
     records_ = RecordStore(int(fields_.size()));
     RecordsReplaced();
-    state_ = State::Browse;
-    RebuildView();
-    PlaceCursorOnFirst();
-    emit ViewChanged();
-    Scrolled();
+    OpenOnFirst();
 }
 
 void TClientDataSet::ReplaceRecords(RecordStore records)
@@ -337,6 +332,15 @@ int TClientDataSet::RowOfRecord(int record) const
 int TClientDataSet::RecordCount() const
 {
     return int(view_.size()) + (state_ == State::Insert ? 1 : 0);
+}
+
+void TClientDataSet::OpenOnFirst()
+{
+    state_ = State::Browse;
+    RebuildView();
+    PlaceCursorOnFirst();
+    emit ViewChanged();
+    Scrolled();
 }
 
 void TClientDataSet::PlaceCursorOnFirst()
@@ -673,18 +677,14 @@ std::vector<FieldValue> TClientDataSet::RowValues(int row) const
 
 void TClientDataSet::SetFieldValue(int position, const FieldValue &value)
 {
-    CheckActive();
-    CheckEditing();
-    CheckPosition(position);
+    CheckFieldEditable(position);
     buffer_[position] = ConvertValueForField(fields_[position], value);
     modified_ = true;
 }
 
 void TClientDataSet::SetFieldText(int position, const QString &text)
 {
-    CheckActive();
-    CheckEditing();
-    CheckPosition(position);
+    CheckFieldEditable(position);
     buffer_[position] = ConvertTextForField(fields_[position], text);
     modified_ = true;
 }

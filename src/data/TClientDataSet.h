@@ -20,7 +20,9 @@
 //
 // AfterScroll is emitted after load, open, recreate, every move that is not a no-op,
 // every append or insert, every setting of Filtered, after a delete and after dropping an
-// appended record (the current record changes); never after IndexFieldNames. The owner's
+// appended record (the current record changes). IndexFieldNames, a save and a post emit it
+// only where settling the pending change put the cursor on another record (an appended
+// record nobody filled dropped, a posted record that no longer passes the filter). The owner's
 // after-scroll handler runs right after the signal, outside the window framework: an error
 // it raises leaves the call that moved the cursor (the move itself is done), so the rest of
 // the caller's action is skipped and the error is shown once, where the action began.
@@ -64,7 +66,6 @@ public:
     // foCaseInsensitive compares the literal without regard to letter case; none is set at first.
     enum FilterOption : unsigned { foCaseInsensitive = 1 };
     void SetFilterOptions(unsigned options);
-    unsigned FilterOptions() const { return filterOptions_; }
     void SetFiltered(bool on);
     bool Filtered() const { return filtered_; }
 
@@ -125,6 +126,7 @@ private:
     void CheckActive() const;
     void CheckEditing() const;
     void CheckPosition(int position) const;
+    void CheckFieldEditable(int position) const; // all three above
     bool Settle();             // posts or drops a pending change; true when the current record changed
     bool PostPending();        // writes the buffer; true when the cursor had to leave the record
     bool DropAppended();
@@ -138,6 +140,7 @@ private:
     std::vector<int> ResolveIndex(const QString &names) const;
     int RowOfRecord(int record) const;
     void PlaceCursorOnFirst();
+    void OpenOnFirst(); // browsing the view made anew, the cursor on its first record, AfterScroll
     void Scrolled();
 
     std::vector<FieldDef> fields_;

@@ -40,20 +40,18 @@ struct TabExportResult {
 // device took. The device must be open for writing, not in Text mode.
 TabExportResult WriteTabText(QIODevice &out, const TClientDataSet &table, const TabTextProgress &progress = {});
 
-// What an import ended with; the numbers are the ones the editors' messages use.
-enum class TabImportOutcome : int {
-    Reading = 0,          // never returned
-    Success = 1,          // end of file after a complete record
-    CannotOpen = 2,       // not produced here: the caller could not open the file
-    EndsInsideRecord = 3, // the file ends inside a record before its last field
-    ValueTooLong = 4,     // a value of more than kTabTextMaxValueLength characters
-    NoRecords = 5,        // no record follows the header
-    ValueNotAccepted = 6, // a field's conversion refused a value; message is the engine's text
-    ReadFailed = 7,       // the device reported a read error; message is the device's text
+// What an import ended with.
+enum class TabImportOutcome {
+    Success,          // end of file after a complete record
+    EndsInsideRecord, // the file ends inside a record before its last field
+    ValueTooLong,     // a value of more than kTabTextMaxValueLength characters
+    NoRecords,        // no record follows the header
+    ValueNotAccepted, // a field's conversion refused a value; message is the engine's text
+    ReadFailed,       // the device reported a read error; message is the device's text
 };
 
 struct TabImportResult {
-    TabImportOutcome outcome = TabImportOutcome::Reading;
+    TabImportOutcome outcome = TabImportOutcome::ReadFailed; // until something was read
     RecordStore records; // in the fields' layout and file order; empty unless Success
     QString message;     // for the user; empty on Success
 };

@@ -254,6 +254,15 @@ QString DescribeWriteFailure(int sqliteCode, int err)
     return u"Beim Schreiben trat ein Fehler auf."_s;
 }
 
+SaveTestHook saveTestHook = nullptr; // set by tests only
+constexpr int kRowsPerSavePoint = 4096;
+
+void Passed(SavePoint point)
+{
+    if (saveTestHook)
+        saveTestHook(point);
+}
+
 [[noreturn]] void FailSave(const QString &fileName, const QString &reason)
 {
     throw EDatabaseError(u"Datei %1 kann nicht gespeichert werden. %2"_s.arg(fileName, reason));
@@ -285,6 +294,7 @@ int WriteDatabase(const QString &path, const std::vector<FieldDef> &fields, cons
     const QByteArray create = u"CREATE TABLE \"records\" (%1)"_s.arg(columns).toUtf8();
     if ((rc = exec(create.constData())) != SQLITE_OK)
         return rc;
+    Passed(SavePoint::TableMade);
     Stmt insert = Prepare(db.get(), u"INSERT INTO \"records\" VALUES (%1)"_s.arg(placeholders));
     if (!insert)
         return sqlite3_errcode(db.get());
@@ -305,11 +315,16 @@ int WriteDatabase(const QString &path, const std::vector<FieldDef> &fields, cons
         if (rc != SQLITE_DONE)
             return rc;
         sqlite3_reset(insert.get());
+        if ((r + 1) % kRowsPerSavePoint == 0)
+            Passed(SavePoint::RowsWritten);
     }
     insert.reset();
     if ((rc = exec("COMMIT")) != SQLITE_OK)
         return rc;
-    return sqlite3_close(db.release()) == SQLITE_OK ? SQLITE_OK : SQLITE_IOERR;
+    if (sqlite3_close(db.release()) != SQLITE_OK)
+        return SQLITE_IOERR;
+    Passed(SavePoint::Closed);
+    return SQLITE_OK;
 }
 
 } // namespace
@@ -396,6 +411,11 @@ QString SaveFilePrefix(const QFileInfo &target)
 
 } // namespace
 
+void SetSaveTestHook(SaveTestHook hook)
+{
+    saveTestHook = hook;
+}
+
 int RemoveSaveLeftovers(const QString &fileName)
 {
     const QFileInfo target(fileName);
@@ -437,6 +457,7 @@ void WriteTableFile(const QString &fileName, const std::vector<FieldDef> &fields
                 QFile::remove(path);
         }
     } cleanup{tempPath};
+    Passed(SavePoint::FileMade);
 
     errno = 0;
     const int rc = WriteDatabase(tempPath, fields, records);
@@ -444,6 +465,7 @@ void WriteTableFile(const QString &fileName, const std::vector<FieldDef> &fields
         FailSave(fileName, DescribeWriteFailure(rc, errno));
     if (!FlushToMedium(tempPath))
         FailSave(fileName, DescribeWriteFailure(SQLITE_IOERR, errno));
+    Passed(SavePoint::Synced);
 
     // The new file takes the old one's permissions; a first save gets the usual ones.
     const QFile::Permissions permissions = target.exists()
@@ -451,7 +473,9 @@ void WriteTableFile(const QString &fileName, const std::vector<FieldDef> &fields
         : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     QFile::setPermissions(tempPath, permissions);
 
+    Passed(SavePoint::Renaming);
     if (const int error = ReplaceFileDurably(tempPath, fileName))
         FailSave(fileName, DescribeWriteFailure(SQLITE_OK, error));
     cleanup.saved = true; // the name now belongs to the saved table
+    Passed(SavePoint::Renamed);
 }

@@ -35,3 +35,13 @@ void WriteTableFile(const QString &fileName, const std::vector<FieldDef> &fields
 // exactly like a save's temporary file (".spdex_d.cds." and six letters or digits), and
 // nothing else. Only for a run that holds the folder's edit lock. Returns how many went.
 int RemoveSaveLeftovers(const QString &fileName);
+
+// The points a save passes, in this order: its file made beside the table, the table created
+// in it, each few thousand rows written, the file complete and closed, synced to the medium,
+// about to be renamed over the table, renamed.
+enum class SavePoint { FileMade, TableMade, RowsWritten, Closed, Synced, Renaming, Renamed };
+using SaveTestHook = void (*)(SavePoint point);
+
+// For tests that stop a save at each of its points: every save of this process calls `hook`
+// at every point from now on (nullptr: none, as in the program).
+void SetSaveTestHook(SaveTestHook hook);

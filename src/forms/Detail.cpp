@@ -2,6 +2,7 @@
 
 #include "DialogLook.h"
 #include "ErrorDisplay.h"
+#include "EventReport.h"
 #include "For_ie.h"
 #include "For_info.h"
 #include "For_such.h"
@@ -201,6 +202,7 @@ void TDetailansicht::ClientDataSet1AfterScroll()
     const FieldValue extraCd = GameValue(*ClientDataSet1, kZusatzcd);
     BadgeOverlay(boSetBadges, AwardCode(GameValue(*ClientDataSet1, kExtras)),
                  extraCd.isNull() || extraCd.toText().isEmpty() ? 0 : 1);
+    ReportEvent(u"page"_s, GameValue(*ClientDataSet1, kTitel).toText());
 }
 
 // ---- buttons ----

@@ -59,7 +59,7 @@ private:
     void FirstGame();
     void LastGame();
 
-    SurfaceDrag *drag_; // FormMouseDown, FormMouseMove, FormMouseUp
+    SurfaceDrag *drag_; // the window dragged by its surface, with any mouse button
     bool holdPage_ = false; // the cursor moves but the page waits
 };
 

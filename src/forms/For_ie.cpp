@@ -28,10 +28,15 @@ bool Confirmed(const QString &title, const QString &text, MessageAnswer defaultA
     return ShowMessage({title, text, MessageIcon::Error, MessageButtons::OkCancel, defaultAnswer}) == MessageAnswer::Ok;
 }
 
-// One message for both: an export file that cannot be created, an import file that cannot be opened.
-void ReportUnusableFile()
+// Opens the file to import or export. One message for both, where it cannot: an export file
+// that cannot be created, an import file that cannot be opened; the dialog then closes.
+bool OpenOrGiveUp(QDialog *dialog, QIODevice &file, QIODevice::OpenMode mode)
 {
+    if (file.open(mode))
+        return true;
     ShowErrorBox(u"Spieldex: FEHLER beim Erzeugen der Datei"_s, u"Die Datei konnte nicht erzeugt werden"_s);
+    dialog->accept();
+    return false;
 }
 
 // Pictures stay unloaded while the work walks the table; afterwards the program folder
@@ -91,11 +96,8 @@ void TFormIE::TasteImportierenClick()
     if (!path)
         return;
     QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportUnusableFile(); // outcome 2
-        accept();
+    if (!OpenOrGiveUp(this, file, QIODevice::ReadOnly))
         return;
-    }
     TClientDataSet *games = Detailansicht->ClientDataSet1;
     TabImportResult result;
     {
@@ -135,11 +137,8 @@ void TFormIE::TasteExportierenClick()
     // Written beside the old file and put in its place only when complete: a failed export
     // leaves an earlier backup as it was.
     QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ReportUnusableFile();
-        accept();
+    if (!OpenOrGiveUp(this, file, QIODevice::WriteOnly))
         return;
-    }
     TClientDataSet *games = Detailansicht->ClientDataSet1;
     games->First(); // the walk starts at the first record: a pending change is posted, an untouched new row dropped
     TabExportResult result;

@@ -42,5 +42,5 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    SurfaceDrag *drag_; // FormMouseDown, FormMouseMove, FormMouseUp
+    SurfaceDrag *drag_; // the window dragged by its surface, with any mouse button
 };

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 
+#include <chrono>
+
 namespace {
 
 constexpr qint64 kShowAfterMs = 300;  // short work shows no window at all
@@ -10,10 +12,15 @@ constexpr qint64 kEventsEveryMs = 40; // well inside what a user takes for "answ
 
 } // namespace
 
-WorkProgress::WorkProgress(QWidget *owner, const QString &label) : owner_(owner), label_(label)
+qint64 MonotonicMilliseconds()
 {
-    sinceStart_.start();
-    sinceEvents_.start();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+WorkProgress::WorkProgress(QWidget *owner, const QString &label, MillisecondClock clock)
+    : owner_(owner), label_(label), clock_(std::move(clock)), startMs_(clock_()), eventsMs_(startMs_)
+{
 }
 
 WorkProgress::~WorkProgress() = default;
@@ -25,9 +32,10 @@ TabTextProgress WorkProgress::Callback()
 
 void WorkProgress::Report(qint64 done, qint64 total)
 {
-    if (sinceEvents_.elapsed() < kEventsEveryMs)
+    const qint64 now = clock_();
+    if (now - eventsMs_ < kEventsEveryMs)
         return;
-    if (!dialog_ && sinceStart_.elapsed() >= kShowAfterMs) {
+    if (!dialog_ && now - startMs_ >= kShowAfterMs) {
         dialog_ = std::make_unique<QProgressDialog>(label_, QString(), 0, 0, owner_);
         dialog_->setWindowTitle(QStringLiteral("Spieldex"));
         dialog_->setWindowModality(Qt::ApplicationModal); // nothing else may change the table meanwhile
@@ -41,5 +49,5 @@ void WorkProgress::Report(qint64 done, qint64 total)
         dialog_->setValue(int(std::min<qint64>(1000, done * 1000 / total)));
     }
     QCoreApplication::processEvents();
-    sinceEvents_.restart();
+    eventsMs_ = clock_();
 }

@@ -26,6 +26,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 skip() { echo "SKIPPED: $*"; exit 77; }
 
+[ -f "$cd_folder/spieldex" ] || skip "the CD's Linux program is not built: make cd lays it out"
 [ "$mode" = order ] || [ "$(id -u)" = 0 ] || skip "needs root for a loop device and a mount namespace"
 work=$(mktemp -d)
 cleanup() {
@@ -90,49 +91,33 @@ else
     || skip "no read-only bind mount can be made here"
 fi
 
-# Waits for the main window of process $1; prints its window id.
-main_window_of() {
-  local id
-  for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --pid "$1" --name "^$SPIELDEX_TITLE\$" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$1" 2>/dev/null || return 1
-    sleep 0.2
-  done
-  return 1
+# The programs' windows: each is waited for by the events it reports (tests/e2e/lib.sh).
+fail_count=$failures
+source "$here/../e2e/lib.sh"
+failures=$fail_count
+# Starts the program $2... from / and takes a picture of its main window into $1 once it has
+# drawn its first page; the program runs on (program_pid). False if it showed none.
+first_page_shot() {
+  local shot=$1
+  shift
+  new_event_log
+  (cd / && SPIELDEX_EVENT_LOG=$events exec "$@") >"$work/run.log" 2>&1 &
+  program_pid=$!
+  pid=$program_pid
+  await "painted|$SPIELDEX_TITLE" && window=$(find_window "$SPIELDEX_TITLE") && [ -n "$window" ] \
+    && "$XSHOT" "$window" "$shot"
 }
-
-# Takes a picture of window $1 into $2 once the program has drawn it: not the screen's black
-# of a window not yet drawn, and the same picture twice in a row.
-settled_shot() {
-  local previous="$work/previous.png"
-  rm -f "$previous"
-  for _ in $(seq 50); do
-    "$XSHOT" "$1" "$2"
-    if [ "$("$XSHOT" "$1" --count 0 0 0 0 0 640 480)" -lt 150000 ] && [ -f "$previous" ] && cmp -s "$previous" "$2"; then
-      return 0
-    fi
-    cp "$2" "$previous"
-    sleep 0.1
-  done
-  return 1
-}
+end_program() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=; }
 
 # The reference: the CD folder of the build on the full system.
-(cd / && exec "$cd_folder/spieldex") >/dev/null 2>&1 &
-pid=$!
-window=$(main_window_of "$pid") || { echo "FAIL: the CD folder's program showed no window"; exit 1; }
-settled_shot "$window" "$work/reference.png" || { echo "FAIL: the CD folder's program never drew its page"; exit 1; }
-kill "$pid"; wait "$pid" 2>/dev/null; pid=
+first_page_shot "$work/reference.png" "$cd_folder/spieldex" || { echo "FAIL: the CD folder's program drew no page"; exit 1; }
+end_program
 
 # The build's own program, on Debian's Qt, on the same CD's files.
 cp -r "$cd_folder" "$work/build-cd"
 cp "$build_program" "$work/build-cd/spieldex"
-(cd / && exec "$work/build-cd/spieldex") >/dev/null 2>&1 &
-pid=$!
-window=$(main_window_of "$pid") || { echo "FAIL: the build's program showed no window"; exit 1; }
-settled_shot "$window" "$work/build.png" || { echo "FAIL: the build's program never drew its page"; exit 1; }
-kill "$pid"; wait "$pid" 2>/dev/null; pid=
+first_page_shot "$work/build.png" "$work/build-cd/spieldex" || { echo "FAIL: the build's program drew no page"; exit 1; }
+end_program
 if cmp -s "$work/reference.png" "$work/build.png"; then
   pass "the CD's first page is pixel for pixel the page of the build's own program"
 else
@@ -151,19 +136,16 @@ qt_translations=$(ls -d /usr/share/qt6/translations 2>/dev/null)
 tracer=()
 command -v strace >/dev/null && tracer=(strace -f -qq --seccomp-bpf -e trace=openat -o "$work/opened.log")
 export QT_LIBRARIES="$qt_libraries" HIDDEN_FOLDERS="$qt_plugins $qt_translations $font_folders" PROGRAM="$work/cd/spieldex"
-unshare -m --propagation private bash -c '
+if first_page_shot "$work/isolated.png" unshare -m --propagation private bash -c '
   for library in $QT_LIBRARIES; do mount --bind /dev/null "$library" || exit 3; done
   for folder in $HIDDEN_FOLDERS; do mount -t tmpfs -o ro,size=4k empty "$folder" || exit 3; done
-  cd / && exec "$@" "$PROGRAM"
-' - "${tracer[@]}" >"$work/isolated.log" 2>&1 &
-pid=$!
-window=$(main_window_of "$pid")
-if [ -z "$window" ]; then
-  fail "the program on the image showed no window without the system's Qt and fonts: $(head -n 3 "$work/isolated.log")"
+  exec "$@" "$PROGRAM"
+' - "${tracer[@]}"; then
+  pass "the program on the image shows its first page without the system's Qt libraries, plugins and fonts"
+else
+  fail "the program on the image drew no page without the system's Qt and fonts: $(head -n 3 "$work/run.log")"
   exit 1
 fi
-pass "the program on the image shows its main window without the system's Qt libraries, plugins and fonts"
-settled_shot "$window" "$work/isolated.png" || fail "the program on the image never drew its page"
 if cmp -s "$work/reference.png" "$work/isolated.png"; then
   pass "its first page is pixel for pixel the page drawn on the full system"
 else

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # The CD's Linux program file, damaged as a scratched disc or a broken copy would damage it:
 # the launcher refuses each with a German message and exit status 127, and never runs what
-# it unpacked from a damaged file. Skipped where the CD folder holds the build's own
-# program (make demo's layout) instead of the packed one.
+# it unpacked from a damaged file. Skipped where make cd has not built it.
 # Usage: launcher.sh <CD folder>
 set -uo pipefail
 program=$1/spieldex
-[ "$(tail -c 32 "$program" | head -c 8)" = SPIELDEX ] \
-  || { echo "SKIPPED: $program is not the CD's packed program: make cd lays it out"; exit 77; }
+[ -f "$program" ] || { echo "SKIPPED: no CD program $program: make cd lays it out"; exit 77; }
+[ "$(tail -c 32 "$program" | head -c 8)" = SPIELDEX ] || { echo "FAIL: $program is not the CD's packed program"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 size=$(stat -c %s "$program")

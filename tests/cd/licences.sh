@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The CD's LIZENZEN folder: its index names every file the CD takes from other authors (the
-# libraries and the platform plugin of the build's own program, Qt's translations, the
-# fonts), each with a version, a licence and a notice file that is there; Qt's licence texts
-# and its source notice are there. For the CD's own program, with Qt linked in, its part
-# LIZENZEN/Linux names each library it links with its notice, and brings what relinks it.
+# A program folder's LIZENZEN folder: its index names every file the folder takes from other
+# authors (Qt's translations, the fonts; in the build's own program folder the libraries and
+# the platform plugin it brings), each with a version, a licence and a notice file that is
+# there; Qt's licence texts and its source notice are there. For the CD's own program, with
+# Qt linked in, its part LIZENZEN/Linux names each library it links with its notice, and
+# brings what relinks it.
 # And the layout refuses a file that belongs to no package, as it must refuse a library
 # without a notice.
-# Usage: licences.sh <CD folder> <source folder>
+# Usage: licences.sh <CD folder or the build's own program folder> <source folder>
 set -uo pipefail
 cd_folder=$1
 source_folder=$2
@@ -20,6 +21,10 @@ if [ -d "$cd_folder/lib" ]; then
   carried=$(cd "$cd_folder" && ls lib/* plugins/platforms/* translations/* fonts/*.ttf fonts/*.woff2)
   [ "$(echo "$carried" | wc -l)" -gt 40 ] || fail "the CD folder carries too little to be the real one"
   qt_part=$cd_folder/LIZENZEN
+elif [ ! -d "$cd_folder/LIZENZEN/Linux" ]; then
+  echo "note: the CD's Linux program is not built (make cd): its part LIZENZEN/Linux is not checked"
+  carried=$(cd "$cd_folder" && ls translations/* fonts/*.ttf fonts/*.woff2)
+  qt_part=
 else
   carried=$(cd "$cd_folder" && ls translations/* fonts/*.ttf fonts/*.woff2)
   qt_part=$cd_folder/LIZENZEN/Linux
@@ -45,10 +50,12 @@ for notice in $(sed -n 's/^  Hinweise: *//p' "$index" | sort -u); do
   [ -s "$cd_folder/LIZENZEN/$notice" ] || fail "the notice $notice is missing"
 done
 
-for text in LGPL-3.txt GPL-3.txt; do
-  grep -q "GNU" "$qt_part/$text" 2>/dev/null || fail "Qt's licence text $text is missing"
-done
-grep -q "apt-get source qt6-base=" "$qt_part/UEBERSICHT.txt" || fail "the index does not say how to get Qt's source"
+if [ -n "$qt_part" ]; then
+  for text in LGPL-3.txt GPL-3.txt; do
+    grep -q "GNU" "$qt_part/$text" 2>/dev/null || fail "Qt's licence text $text is missing"
+  done
+  grep -q "apt-get source qt6-base=" "$qt_part/UEBERSICHT.txt" || fail "the index does not say how to get Qt's source"
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

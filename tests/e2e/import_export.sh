@@ -17,21 +17,19 @@ rows > "$work/before.txt"
 
 start_window_manager || exit 1
 start_program "$work/cd/spieldex" /e || exit 1
-click_at 96 392 # Tabelle
+show_table_view
+ie="Spieldex: Importieren/Exportieren"
 
-press_in_import_export Tab Return && choose_file "Datei exportieren" "$text" # Enter on the focused "Exportieren"
-wait_until_closed "Spieldex: Importieren/Exportieren" && [ -s "$text" ] \
+press_in_import_export "Datei exportieren" Tab Return && choose_file "Datei exportieren" "$text" # Enter on the focused "Exportieren"
+wait_until_closed "$ie" && [ -s "$text" ] \
   && pass "exported $(($(wc -l < "$text") - 1)) records" || fail "the export did not end with a file"
 
 sed -i '2s/^/Importiert: /' "$text" # proof that the rows come back from the file
 
-press_in_import_export alt+i
-warning=$(wait_for_window "Spieldex: Warnung")
-if [ -n "$warning" ]; then
-  confirm_box "Spieldex: Warnung" # OK is the default
+press_in_import_export "Spieldex: Warnung" alt+i
+if confirm_box "Spieldex: Warnung"; then # OK is the default
   choose_file "Datei importieren" "$text"
-  wait_until_closed "Spieldex: Importieren/Exportieren" && pass "imported the file back" \
-    || fail "the import dialog stayed open"
+  wait_until_closed "$ie" && pass "imported the file back"
 else
   fail "no warning before the import"
 fi

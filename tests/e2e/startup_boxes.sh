@@ -1,35 +1,34 @@
 #!/usr/bin/env bash
 # Start-up under a real X server: the two refusal boxes appear under their titles, no
-# main window follows, and the program ends with 0 once the box is confirmed.
-# Usage (under Xvfb): startup_boxes.sh <spieldex executable>
-set -euo pipefail
+# main window follows, and the program ends with 0 once the box is confirmed. The program
+# is the CD's (make cd); where it is not built, the build's own.
+# Usage (under Xvfb): startup_boxes.sh <CD folder> <the build's spieldex executable>
+set -uo pipefail
 source "$(dirname "$0")/lib.sh"
-program=$1
+program=$1/spieldex
+if [ ! -x "$program" ]; then
+  echo "note: the CD's Linux program is not built (make cd): the build's own program runs"
+  program=$2
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Starts the program, waits for a window titled $1, presses Enter on it, and checks the
+# Starts the program, waits for its box titled $1, presses Enter on it, and checks the
 # exit code and that no main window was ever shown.
 expect_box() {
   local title=$1; shift
-  "$@" &
-  local pid=$!
-  local box
-  box=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) || true
-  if [ -z "$box" ]; then
+  new_event_log
+  SPIELDEX_EVENT_LOG=$events "$@" &
+  program_pid=$!
+  if [ -z "$(wait_for_window "$title")" ]; then # no window manager: it gives the box the keyboard
     fail "no box titled '$title'"
-    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+    kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null
     return
   fi
-  if xdotool search --onlyvisible --name "^$SPIELDEX_TITLE\$" >/dev/null 2>&1; then
-    fail "a main window opened behind '$title'"
-  fi
-  xdotool windowfocus --sync "$box" # no window manager: focus it ourselves
-  xdotool key Return
-  local rc=0
-  timeout 20 tail --pid="$pid" -f /dev/null || fail "'$title' did not end the program"
-  wait "$pid" || rc=$?
-  [ "$rc" -eq 0 ] || fail "exit code $rc after '$title'"
+  press Return
+  wait_for_exit
+  [ "$rc" = 0 ] || fail "exit code $rc after '$title'"
+  grep -qx "shown|$SPIELDEX_TITLE" "$events" && fail "a main window opened behind '$title'"
   pass "'$title' shown, program ended with $rc"
 }
 

@@ -18,20 +18,20 @@ windows=("$wine_run" "$folder/spieldex.exe")
 # While the editor $1 runs, the program $2 in edit mode is told the folder is taken, goes
 # on as a reader and ends; then the editor ends.
 second_is_refused() {
-  local first=$1 second=$2 first_pid
+  local first=$1 second=$2
   local -n first_command=$3 second_command=$4
   start_program "${first_command[@]}" /e || { fail "the $first editor did not start"; return; }
-  first_pid=$program_pid
-  local first_window=$window
-  "${second_command[@]}" /e &
+  local first_pid=$program_pid first_events=$events first_window=$window
+  new_event_log
+  local path=$events
+  [[ "$(basename "${second_command[0]}")" == wine-run.sh ]] && path=Z:$events
+  SPIELDEX_EVENT_LOG=$path "${second_command[@]}" /e &
   program_pid=$!
-  if [ -n "$(wait_for_window "$busy" 60)" ]; then
+  if [ -n "$(wait_for_window "$busy")" ]; then
     pass "a $second editor is told that the $first one has the folder"
+    mark
     confirm_box "$busy" || fail "the box did not go"
-    window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$program_pid" --name "^$SPIELDEX_TITLE\$" | head -n 1)
-    # Wine's processes are not the started one: the reader is the window that is not the editor's.
-    [ -n "$window" ] || window=$(xdotool search --onlyvisible --name "^$SPIELDEX_TITLE\$" | grep -vx "$first_window" | head -n 1)
-    if [ -n "$window" ] && eventually window_drawn; then
+    if await "painted|$SPIELDEX_TITLE" && window=$(find_window "$SPIELDEX_TITLE" "$first_window") && [ -n "$window" ]; then
       pass "the $second program runs as a reader"
       click_at 175 436
     else
@@ -41,7 +41,7 @@ second_is_refused() {
     fail "the $second editor was not refused while the $first one ran"
   fi
   wait_for_exit
-  window=$first_window program_pid=$first_pid
+  window=$first_window program_pid=$first_pid events=$first_events
   click_at 175 436
   wait_for_exit
   [ "$rc" = 0 ] || fail "the $first editor did not end: $rc"
@@ -53,8 +53,8 @@ second_is_refused Windows "second Windows" windows windows
 # Exports the table from the editor $@ into the file $export.
 export_from() {
   start_program "$@" /e || { fail "no editor: $*"; return; }
-  click_at 96 392 # Tabelle
-  press_in_import_export Tab Return && choose_file "Datei exportieren" "$export"
+  show_table_view
+  press_in_import_export "Datei exportieren" Tab Return && choose_file "Datei exportieren" "$export"
   wait_until_closed "Spieldex: Importieren/Exportieren" || fail "the export dialog stayed open"
   click_at 175 436
   wait_for_exit
@@ -73,10 +73,9 @@ fi
 sed '2s/^/Importiert: /' "$work/linux.txt" >"$work/marked.txt"
 title=$(sed -n '2p' "$work/marked.txt" | cut -f1 | iconv -f WINDOWS-1252 -t UTF-8)
 start_program "${windows[@]}" /e || fail "no Windows editor for the import"
-click_at 96 392
-press_in_import_export alt+i
-if [ -n "$(wait_for_window "Spieldex: Warnung")" ]; then
-  confirm_box "Spieldex: Warnung"
+show_table_view
+press_in_import_export "Spieldex: Warnung" alt+i
+if confirm_box "Spieldex: Warnung"; then
   choose_file "Datei importieren" "Z:$work/marked.txt"
   wait_until_closed "Spieldex: Importieren/Exportieren" || fail "the import dialog stayed open"
 else
@@ -94,24 +93,26 @@ listing() { (cd "$folder" && find . | sort && find . -type f -exec md5sum {} + |
 before=$(listing)
 # In a reader's run just started: the table view and back, then the imported title looked
 # up; prints the pictures of the first page and of the page the search found, and ends it.
+pictures() {
+  settled eval 'echo "$(region_sum 16 16 320 240) $(region_sum 454 342 160 19)"'
+}
 find_imported() {
-  click_at 96 392 # the table view and back: reading only
-  click_at 96 392
-  sleep 1
-  echo "$(region_sum 16 16 320 240) $(region_sum 454 342 160 19)"
-  click_at 96 348 # Suchen
-  local dialog
-  dialog=$(wait_for_window "Spieldex: Suchen" 60)
-  [ -n "$dialog" ] || { echo "no search dialog"; return; }
-  focus_window "$dialog"
-  xdotool type --delay 30 "Importiert"
-  xdotool key Return
-  sleep 1
-  xdotool key Escape
-  eventually window_gone "Spieldex: Suchen"
-  sleep 1
-  echo "$(region_sum 16 16 320 240) $(region_sum 454 342 160 19)"
-  click_at 175 436
+  {
+    show_table_view # reading only
+    click_at 96 392
+    focus_window "$SPIELDEX_TITLE" "$window"
+  } >&2
+  pictures
+  click_at 96 348 >&2 # Suchen
+  [ -n "$(wait_for_window "Spieldex: Suchen")" ] || { echo "no search dialog"; return; }
+  {
+    wait_for_focus "Spieldex: Suchen" QLineEdit
+    type_text "Importiert"
+    press Return Escape
+    wait_until_closed "Spieldex: Suchen"
+  } >&2
+  pictures
+  click_at 175 436 >&2
 }
 start_program "${windows[@]}" || fail "the Windows program does not start on the table it wrote"
 on_windows=$(find_imported)

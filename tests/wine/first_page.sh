@@ -13,17 +13,13 @@ pictures() {
 }
 # The pictures of the first game, the next one and the last one, then the program is ended.
 walk() {
-  focus_window "$window"
-  eventually window_drawn
-  sleep 0.5
-  pictures
-  xdotool key Right
-  sleep 1
-  pictures
-  xdotool key End
-  sleep 1
-  pictures
-  click_at 170 436 # "Beenden"
+  focus_window "$SPIELDEX_TITLE" "$window" >&2
+  settled pictures
+  press Right >&2
+  settled pictures
+  press End >&2
+  settled pictures
+  click_at 170 436 >&2 # "Beenden"
 }
 
 start_program "$work/cd/spieldex" || exit 1

@@ -1,6 +1,7 @@
 # Shared start of the Windows program's real-window tests: source it under Xvfb with the CD
 # folder, xshot and wine-run.sh as $1 $2 $3. Skips without the Windows program or Wine,
-# copies the CD ($work/cd), empties the prefix (programs of an earlier run would keep its
+# copies the CD ($work/cd, with the build's own Linux program where make cd has not built
+# the CD's), empties the prefix (programs of an earlier run would keep its
 # desktop, drawn on another display or on none) and starts the window manager; at the end
 # Wine ends what still runs (a hung Windows program is Wine's, not the started script's).
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"

@@ -12,7 +12,7 @@ wine_run=$2
 [ "$(id -u)" = 0 ] || { echo "SKIPPED: needs root to mount a read-only medium"; exit 77; }
 medium=$(mktemp -d)
 mount -t tmpfs -o size=256m tmpfs "$medium" || { echo "SKIPPED: no tmpfs can be mounted here"; rmdir "$medium"; exit 77; }
-trap '"$wine_run" --kill; kill "${wm_pid:-}" 2>/dev/null; umount -l "$medium"; rmdir "$medium"' EXIT
+trap '"$wine_run" --kill; kill "${wm_pid:-}" 2>/dev/null; umount -l "$medium"; rmdir "$medium"; rm -rf "${work:-}"' EXIT
 cp -r "$1"/. "$medium/"
 mount -o remount,ro "$medium" || { echo "FAIL: the medium cannot be made read-only"; exit 1; }
 before=$(cd "$medium" && find . -type f -exec md5sum {} + | sort)
@@ -20,9 +20,11 @@ before=$(cd "$medium" && find . -type f -exec md5sum {} + | sort)
 start_window_manager || exit 1
 
 box="Spieldex: Edit-Modus nicht ausführbar"
-"$wine_run" "$medium/spieldex.exe" /e &
+work=$(mktemp -d)
+new_event_log
+SPIELDEX_EVENT_LOG=Z:$events "$wine_run" "$medium/spieldex.exe" /e &
 program_pid=$!
-if [ -n "$(wait_for_window "$box" 60)" ]; then
+if [ -n "$(wait_for_window "$box")" ]; then
   pass "edit mode on a read-only medium is refused with its box"
   confirm_box "$box" || fail "the box did not go"
   wait_for_exit
@@ -30,7 +32,7 @@ if [ -n "$(wait_for_window "$box" 60)" ]; then
 else
   fail "no \"$box\" box"
 fi
-window_shown "$SPIELDEX_TITLE" && fail "a main window showed after the refusal"
+grep -qx "shown|$SPIELDEX_TITLE" "$events" && fail "a main window showed after the refusal"
 [ "$(cd "$medium" && find . -type f -exec md5sum {} + | sort)" = "$before" ] && pass "the medium is as it was" \
   || fail "the medium changed"
 finish

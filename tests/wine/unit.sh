@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Runs the Windows build's unit tests under Wine. A Windows program mounts nothing itself,
+# Runs the Windows build's unit tests under Wine, all in one run of the test program, which
+# writes every test's result into the report (GoogleTest's XML) that each test's own CTest
+# test reads (unit_result.sh): this run passes once the report is whole, and a test that
+# failed fails there, under its own name. A Windows program mounts nothing itself,
 # so this script mounts for it: the tests of a read-only medium ask, through files in a
 # control folder (SPIELDEX_MOUNT_CONTROL), for a tmpfs of their own and for its remount
 # read-only, and the program then works on a medium that really is read-only. That needs
 # root; elsewhere those tests are skipped and say why.
-# Usage: unit.sh <wine-run.sh> <spieldex_tests.exe> [ARGUMENT...]
+# Usage: unit.sh <report.xml> <wine-run.sh> <spieldex_tests.exe> [ARGUMENT...]
 set -uo pipefail
-wine_run=$1
-shift
+report=$1 wine_run=$2
+shift 2
+rm -f "$report"
 service=
 if [ "$(id -u)" = 0 ] && control=$(mktemp -d) && mount -t tmpfs -o size=1m tmpfs "$control" 2>/dev/null \
   && umount "$control"; then
@@ -35,7 +39,11 @@ if [ "$(id -u)" = 0 ] && control=$(mktemp -d) && mount -t tmpfs -o size=1m tmpfs
   trap 'kill $service 2>/dev/null; for d in "$control"/*.dir; do umount -l "$d" 2>/dev/null; done; rm -rf "$control"' EXIT
 fi
 status=0
-"$wine_run" "$@" || status=$?
+"$wine_run" "$@" "--gtest_output=xml:Z:$report" || status=$?
 # What the tests started in the prefix ends with them: its desktop has no display.
 "$wine_run" --kill
-exit "$status"
+if ! grep -q '</testsuites>' "$report" 2>/dev/null; then
+  echo "FAIL: the test program ended (status $status) before its report was whole"
+  exit 1
+fi
+echo "the report is whole (the program's status $status): each test's result is its own CTest test's"

@@ -11,68 +11,62 @@ set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 
 pictures() {
-  sleep 1
-  echo "$(region_sum 16 16 320 240) $(region_sum 454 342 160 19) $(region_sum 547 402 77 62) $(region_sum 352 402 62 62)"
+  settled eval 'echo "$(region_sum 16 16 320 240) $(region_sum 454 342 160 19) $(region_sum 547 402 77 62) $(region_sum 352 402 62 62)"'
 }
-# One line of pictures per step; what a step could not do is a line saying so.
+# One line of pictures per step; what a step could not do is a line saying so. What the
+# steps report on the way goes to standard error.
 walk() {
-  focus_window "$window"
-  eventually window_drawn
-  click_at 205 290 # the right arrow
+  focus_window "$SPIELDEX_TITLE" "$window" >&2
+  click_at 205 290 >&2 # the right arrow
   pictures
-  xdotool key Home # the first game in title order
+  press Home >&2 # the first game in title order
   pictures
-  click_at 96 392 # Tabelle
-  sleep 1
-  click_at 336 28 # the title of the Wertung column: sorted by it
-  sleep 1
-  click_at 96 392 # Hauptansicht
-  focus_window "$window"
-  xdotool key Home
+  show_table_view >&2
+  click_at 336 28 >&2 # the title of the Wertung column: sorted by it
+  click_at 96 392 >&2 # Hauptansicht
+  focus_window "$SPIELDEX_TITLE" "$window" >&2
+  press Home >&2
   pictures
-  click_at 96 348 # Suchen
-  local dialog
-  dialog=$(wait_for_window "Spieldex: Suchen" 60)
-  if [ -n "$dialog" ]; then
-    focus_window "$dialog"
-    xdotool type --delay 30 "zz"
-    xdotool key Return
-    sleep 1
-    xdotool key Escape
-    eventually window_gone "Spieldex: Suchen"
+  click_at 96 348 >&2 # Suchen
+  if [ -n "$(wait_for_window "Spieldex: Suchen")" ]; then
+    {
+      wait_for_focus "Spieldex: Suchen" QLineEdit
+      type_text "zz"
+      press Return Escape
+      wait_until_closed "Spieldex: Suchen"
+    } >&2
     pictures
   else
     echo "no search dialog"
   fi
-  click_at 254 348 # Tipps
-  local tips=shown
-  confirm_box "Spieldex: Keine Tips gefunden"
-  [ -n "$(wait_for_window "FormTips" 60)" ] || tips="not shown"
+  click_at 254 348 >&2 # Tipps
+  local tips=shown closer
+  confirm_box "Spieldex: Keine Tips gefunden" >&2
+  closer=$(wait_for_window "FormTips")
+  [ -n "$closer" ] || tips="not shown"
   echo "tips window $tips"
-  xdotool key Escape
-  closer=$(wait_for_window "FormTips" 5)
   if [ -n "$closer" ]; then
+    press Escape >&2 # closes nothing
     eval "$(xdotool getwindowgeometry --shell "$closer")"
+    mark
     xdotool mousemove $((X + 383)) $((Y + 320)) click 1
-    eventually window_gone "FormTips"
+    wait_until_closed "FormTips" >&2
   fi
-  click_at 175 436 # Beenden
+  click_at 175 436 >&2 # Beenden
 }
 
 # The end of the info dialog's text, taken with the dialog's text scrolled to its end.
 info_end() {
-  start_program "$wine_run" "$work/cd/spieldex.exe" || { echo "no window"; return; }
-  click_at 254 392 # Info
+  start_program "$wine_run" "$work/cd/spieldex.exe" >&2 || { echo "no window"; return; }
+  click_at 254 392 >&2 # Info
   local info
-  info=$(wait_for_window "Spieldex: Info" 60)
+  info=$(wait_for_window "Spieldex: Info")
   [ -n "$info" ] || { echo "no info dialog"; return; }
-  focus_window "$info"
-  xdotool key ctrl+End
-  sleep 1
-  "$XSHOT" "$info" --sum 0 0 380 260
-  xdotool key Escape
-  eventually window_gone "Spieldex: Info"
-  click_at 175 436
+  press ctrl+End >&2
+  settled "$XSHOT" "$info" --sum 0 0 380 260
+  press Escape >&2
+  wait_until_closed "Spieldex: Info" >&2
+  click_at 175 436 >&2
   wait_for_exit
 }
 

@@ -1,6 +1,6 @@
 #include "CdCheck.h"
 
-#include "Paintpic.h"
+#include "ScreenshotFile.h"
 #include "ParallelWork.h"
 #include "TClientDataSet.h"
 #include "TableSchemas.h"

@@ -1,7 +1,7 @@
 #include "ProcessSetup.h"
 
 #include "CommandLine.h"
-#include "ProgramFonts.h"
+#include "FontSetup.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "ProgramFonts.h"
+#include "FontSetup.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -7,9 +7,14 @@ using namespace Qt::StringLiterals;
 
 // WOFF2 first: the same faces in a third of the bytes, which a start from the disc reads
 // whole; TrueType where the system's FreeType reads no WOFF2 (one built without brotli).
-int RegisterProgramFonts()
+QStringList ProgramFontFormats()
 {
-    return RegisterFacesInPlaceOf({u"Arial"_s, u"MS Sans Serif"_s}, {u"woff2"_s, u"ttf"_s, u"otf"_s});
+    return {u"woff2"_s, u"ttf"_s, u"otf"_s};
+}
+
+bool MachineFacesFirst()
+{
+    return false; // a Linux machine's "Arial" is whatever its rules make of it
 }
 
 bool UseProgramFontConfig(const QString &programFolder)

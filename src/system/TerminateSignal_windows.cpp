@@ -3,7 +3,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QPointer>
-#include <QWidget>
 
 #include <windows.h>
 
@@ -14,32 +13,33 @@ namespace {
 // for the answer to the next message, which it delivers only when the save is done.
 class SessionEnd : public QAbstractNativeEventFilter {
 public:
-    explicit SessionEnd(QWidget *window) : window_(window) {}
+    SessionEnd(QObject *receiver, std::function<void()> action) : receiver_(receiver), action_(std::move(action)) {}
 
     bool nativeEventFilter(const QByteArray &, void *message, qintptr *result) override
     {
         const MSG *msg = static_cast<const MSG *>(message);
         if (msg->message != WM_QUERYENDSESSION && !(msg->message == WM_ENDSESSION && msg->wParam))
             return false;
-        if (window_)
-            QMetaObject::invokeMethod(window_, &QWidget::close, Qt::QueuedConnection);
+        if (receiver_)
+            QMetaObject::invokeMethod(receiver_, action_, Qt::QueuedConnection);
         *result = TRUE;
         return true;
     }
 
 private:
-    QPointer<QWidget> window_;
+    QPointer<QObject> receiver_;
+    std::function<void()> action_;
 };
 
 } // namespace
 
-void CloseOnTerminateSignal(QWidget *window)
+void RunOnTerminateSignal(QObject *receiver, std::function<void()> action)
 {
     static SessionEnd *filter = nullptr;
     if (filter) {
         QCoreApplication::instance()->removeNativeEventFilter(filter);
         delete filter;
     }
-    filter = new SessionEnd(window);
+    filter = new SessionEnd(receiver, std::move(action));
     QCoreApplication::instance()->installNativeEventFilter(filter);
 }

@@ -19,8 +19,13 @@ bool SurfaceDrag::eventFilter(QObject *watched, QEvent *event)
         grab_ = static_cast<QMouseEvent *>(event)->position().toPoint();
         return true;
     case QEvent::MouseMove:
-        if (dragging_)
-            window_->move(window_->pos() + static_cast<QMouseEvent *>(event)->position().toPoint() - grab_);
+        // Reckoned from the pointer's place on the screen: on a busy machine several moves
+        // queue up before the window has followed the first, and the window coordinates of
+        // each still count from where the window stood when the pointer moved.
+        if (dragging_) {
+            const QPoint frame = window_->pos() - window_->geometry().topLeft();
+            window_->move(static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - grab_ + frame);
+        }
         return dragging_;
     case QEvent::MouseButtonRelease:
         dragging_ = false;

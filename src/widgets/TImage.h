@@ -19,7 +19,6 @@ public:
     void SetPictureFile(const QString &path);
     void Changed() { update(); }
 
-    bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
     // An image button's label: what screen readers call it.
@@ -38,6 +37,5 @@ private:
 
     QImage picture_;
     QString pictureFile_; // not read yet
-    bool enabled_ = true;
     bool pressed_ = false;
 };

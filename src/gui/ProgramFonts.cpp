@@ -1,6 +1,7 @@
 #include "ProgramFonts.h"
 
 #include "CommandLine.h"
+#include "FontSetup.h"
 
 #include <QDir>
 #include <QFont>
@@ -9,6 +10,11 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The faces in fonts/ beside the program, registered, and the names asked for leading to
+// them; the number of faces registered. Each face is registered once, from the first of
+// `formats` (file suffixes, "woff2", "ttf") that the system's font library reads.
 int RegisterFacesInPlaceOf(const QStringList &asked, const QStringList &formats)
 {
     const QDir folder(ProgramFileFolder() + u"/fonts"_s);
@@ -32,4 +38,19 @@ int RegisterFacesInPlaceOf(const QStringList &asked, const QStringList &formats)
             QFont::insertSubstitution(name, sans);
     }
     return int(families.size());
+}
+
+} // namespace
+
+int RegisterProgramFonts()
+{
+    QStringList asked = {u"Arial"_s, u"MS Sans Serif"_s};
+    // Asked only where it matters: the machine's whole font list takes a while to gather.
+    if (MachineFacesFirst()) {
+        const QStringList installed = QFontDatabase::families();
+        asked.removeIf([&](const QString &name) { return installed.contains(name, Qt::CaseInsensitive); });
+        if (asked.isEmpty())
+            return 0;
+    }
+    return RegisterFacesInPlaceOf(asked, ProgramFontFormats());
 }

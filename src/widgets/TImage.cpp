@@ -82,7 +82,6 @@ void TImage::ReadPictureFile()
 
 void TImage::SetEnabled(bool enabled)
 {
-    enabled_ = enabled;
     pressed_ = false;
     setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
 }
