@@ -17,15 +17,18 @@ echo "No display found: running Spieldex under Xvfb."
 export XSHOT="$build/bin/xshot" SHOT="$build/demo.png" TITLE=$(cat "$build/spieldex-title.txt")
 rm -f "$SHOT"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  ./spieldex "$@" &
+  # The program writes a byte to this pipe once its first page is drawn and on the screen.
+  painted=$(mktemp -u)
+  mkfifo "$painted"
+  trap "rm -f \"$painted\"" EXIT
+  SPIELDEX_FIRST_PAINT_FD=3 ./spieldex "$@" 3>"$painted" &
   pid=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$TITLE\$" | head -n 1) || true
-  if [ -z "$window" ]; then
-    echo "The window did not appear." >&2
+  if [ "$(timeout 60 head -c 1 "$painted" | wc -c)" != 1 ]; then
+    echo "The window was not drawn." >&2
     kill "$pid" 2>/dev/null
     exit 1
   fi
-  sleep 1 # let it finish drawing
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$TITLE\$" | head -n 1)
   "$XSHOT" "$window" "$SHOT"
   kill -TERM "$pid"
   wait "$pid"

@@ -109,7 +109,5 @@ else
   fail "the info dialog did not open a second time"
 fi
 
-click_at 175 436 # Beenden
-wait_for_exit
-[ "$rc" = 0 ] && pass "Beenden ended the program with exit code 0" || fail "Beenden: exit code $rc"
+end_with_beenden
 finish

@@ -34,9 +34,7 @@ else
   fail "no warning before the import"
 fi
 
-click_at 175 436 # Beenden
-wait_for_exit
-[ "$rc" = 0 ] && pass "Beenden ended the program with exit code 0" || fail "Beenden: exit code $rc"
+end_with_beenden
 rows > "$work/after.txt"
 [ "$(grep -c '^Importiert: ' "$work/after.txt")" = 1 ] && pass "the marked title came from the file" \
   || fail "the marked title is not in the table"

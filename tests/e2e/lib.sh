@@ -159,6 +159,13 @@ wait_for_exit() {
   fi
 }
 
+# Ends the program with "Beenden" and checks that it ended with exit code 0.
+end_with_beenden() {
+  click_at 175 436
+  wait_for_exit
+  [ "$rc" = 0 ] && pass "Beenden ended the program with exit code 0" || fail "Beenden: exit code $rc"
+}
+
 # ---- pointer and keyboard ----
 
 # Sets X and Y to the window's position on the screen.

@@ -89,9 +89,7 @@ await "active|$SPIELDEX_TITLE" || fail "the window did not come back from the ta
 shown_again() { ! minimised && window_drawn; }
 eventually shown_again || fail "the window did not come back drawn"
 
-click_at 175 436 # Beenden
-wait_for_exit
-[ "$rc" = 0 ] && pass "Beenden ended the program with exit code 0" || fail "Beenden: exit code $rc"
+end_with_beenden
 [ "$(stat -c '%Y %s %i' "$table")" = "$before" ] && pass "the game table was not written" \
   || fail "normal mode wrote the game table"
 finish
