@@ -101,11 +101,11 @@ start_program() {
   program_pid=$!
   if ! await "painted|$SPIELDEX_TITLE"; then
     echo "the main window was never drawn" >&2
-    report_start "$1"
+    report_state
     return 1
   fi
   window=$(find_window "$SPIELDEX_TITLE")
-  [ -n "$window" ] || { echo "the main window is drawn, but the X server shows none" >&2; report_start "$1"; return 1; }
+  [ -n "$window" ] || { echo "the main window is drawn, but the X server shows none" >&2; report_state; return 1; }
 }
 
 # The X window of the current program titled exactly $1, once the X server shows it (a
@@ -124,14 +124,16 @@ find_window() {
   done | tail -n 1
 }
 
-# For the log of a start that showed no page: whether the program ($1) still runs and where
-# each of its threads stands, what it reported, and which windows the X server has.
-report_start() {
+# For the log of a window that never came: whether the program still runs and where each of
+# its threads stands (the Linux program's; Wine's are Wine's), what it reported, which
+# windows the X server has and whether the window manager runs.
+report_state() {
   if kill -0 "$program_pid" 2>/dev/null; then
     echo "the program (process $program_pid) still runs" >&2
     local pid
     for pid in $program_pid $(pgrep -P "$program_pid"); do
-      [ "$(readlink -f "/proc/$pid/exe" 2>/dev/null)" = "$(readlink -f "$1")" ] || continue
+      # The CD's program runs from memory (memfd:...), so it is known by not being Wine.
+      [[ "$(readlink "/proc/$pid/exe" 2>/dev/null)" != *wine* ]] || continue
       command -v gdb >/dev/null && timeout 60 gdb -p "$pid" -batch -ex 'thread apply all bt 25' 2>/dev/null \
         | grep -E '^(Thread|#)' >&2
     done
@@ -140,7 +142,8 @@ report_start() {
     wait "$program_pid" || code=$?
     echo "the program ended with exit code $code" >&2
   fi
-  echo "its last reports: $(tail -n 5 "$events" | tr '\n' ' ')" >&2
+  echo "its last reports: $(tail -n 8 "$events" | tr '\n' ' ')" >&2
+  [ -z "${wm_pid:-}" ] || kill -0 "$wm_pid" 2>/dev/null || echo "the window manager has ended" >&2
   echo "windows on $DISPLAY:" >&2
   xdotool search --name '' 2>/dev/null | while read -r id; do
     echo "  $id '$(xdotool getwindowname "$id" 2>/dev/null)'$(xwininfo -id "$id" 2>/dev/null | grep -o 'IsViewable')"
@@ -215,7 +218,7 @@ send_key() {
   mark
   xdotool "$@"
   await "key|$name" ${holder:+"hidden|$holder"} ${opens:+"painted|$opens"} \
-    || { fail "the key ${!#} was not handled"; return 1; }
+    || { fail "the key ${!#} was not handled (the X server's focus: '$(xdotool getwindowname "$(x_focus)" 2>/dev/null)'; the program's last reports: $(tail -n 4 "$events" | tr '\n' ' '))"; return 1; }
 }
 
 # Presses the keys $@ one after the other, each once the one before it has been handled.
@@ -241,13 +244,23 @@ type_text() {
   send_key key ctrl || fail "typing '$1' was not handled"
 }
 
+# The X window that has the X server's keyboard focus.
+x_focus() { xdotool getwindowfocus 2>/dev/null; }
+x_focus_is() { [ "$(x_focus)" = "$1" ]; }
+
 # Gives the keyboard to the window titled $1 (X window $2) and waits until the program has
-# it there; a window that holds it already is left as it is.
+# it there and the X server sends keys there too (a new window takes the focus from the
+# program, the window manager may hand it on a moment later: keys sent between go to the
+# window below, which a modal window blocks); a window that holds it already is left as it is.
 focus_window() {
   mark
-  is_active "$1" && return 0
-  xdotool windowfocus --sync "$2" 2>/dev/null
-  await "active|$1" || { fail "the window '$1' did not take the keyboard"; return 1; }
+  if ! is_active "$1"; then
+    xdotool windowfocus --sync "$2" 2>/dev/null
+    await "active|$1" || { fail "the window '$1' did not take the keyboard"; return 1; }
+  fi
+  [ "$(x_focus)" = "$2" ] || xdotool windowfocus --sync "$2" 2>/dev/null
+  eventually x_focus_is "$2" \
+    || { fail "the X server keeps the keyboard from '$1' (at '$(xdotool getwindowname "$(x_focus)" 2>/dev/null)')"; return 1; }
 }
 
 # Waits for the window titled $1 to be shown by the program, drawn and holding the keyboard
@@ -302,7 +315,7 @@ confirm_box() {
 choose_file() {
   local dialog
   dialog=$(wait_for_window "$1")
-  [ -n "$dialog" ] || { fail "no dialog titled '$1'"; return 1; }
+  [ -n "$dialog" ] || { fail "no dialog titled '$1'"; report_state; return 1; }
   wait_for_focus "$1" fileNameEdit || return 1
   press ctrl+a
   type_text "$2"
@@ -315,7 +328,7 @@ press_in_import_export() {
   local title="Spieldex: Importieren/Exportieren" dialog
   click_at 429 444 # Import/Export
   dialog=$(wait_for_window "$title")
-  [ -n "$dialog" ] || { fail "the import/export dialog did not open"; return 1; }
+  [ -n "$dialog" ] || { fail "the import/export dialog did not open"; report_state; return 1; }
   wait_for_focus "$title" Importieren || return 1
   press_opening "$@"
 }
