@@ -140,6 +140,34 @@ TEST_F(Page, OverallBarRoundsToFivesAndTheNumberSitsInTheRedBox)
     }
 }
 
+// A perfect score (or a stored value above it) is read whole: every digit inside the box,
+// none cut at its edges.
+TEST_F(Page, ThreeDigitOverallRatingsStandWholeInTheRedBox)
+{
+    for (const auto &[rating, digits] : {std::pair{qint64(100), 3}, std::pair{qint64(250), 3}, std::pair{qint64(1000), 4}}) {
+        SCOPED_TRACE(rating);
+        Draw({{1, FieldValue(rating)}});
+        const QRect ink = InkIn(435, 374, 465, 398, kRed);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GT(ink.left(), 435);
+        EXPECT_LT(ink.right(), 464);
+        EXPECT_GT(ink.top(), 374);
+        EXPECT_LT(ink.bottom(), 397);
+        // The digits stand apart: runs of columns with a mostly white pixel (a stroke, not
+        // its smoothed edge), separated by columns without.
+        int runs = 0;
+        bool inRun = false;
+        for (int x = ink.left(); x <= ink.right(); ++x) {
+            bool any = false;
+            for (int y = ink.top(); y <= ink.bottom(); ++y)
+                any = any || qGreen(At(x, y)) >= 160;
+            runs += any && !inRun;
+            inRun = any;
+        }
+        EXPECT_EQ(runs, digits);
+    }
+}
+
 TEST_F(Page, MissingOverallRatingIsAnOutlinedRedBoxWithoutNumber)
 {
     Draw({});

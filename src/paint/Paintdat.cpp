@@ -136,6 +136,25 @@ void DrawFactsAndHardware()
         canvas.TextInBox(PageLayout::HardwareValue(k), PageLayout::HardwareValue(k).topLeft(), TextForm(store[14 + k]));
 }
 
+// Three digits or more do not fit the box in the 26-pixel font ("100" would read "10"): the
+// largest size up to 26 whose digits fit with a pixel to spare, centred on their ink.
+void DrawWideOverall(const QRect &box, const QString &text)
+{
+    int size = 26;
+    QRect ink;
+    for (; size > 6; --size) {
+        canvas.SetFont(kWhite, size, true);
+        ink = QFontMetrics(canvas.font).tightBoundingRect(text);
+        if (ink.width() <= box.width() - 2 && ink.height() <= box.height() - 2)
+            break;
+    }
+    canvas.SetFont(kWhite, size, true);
+    const int ascent = QFontMetrics(canvas.font).ascent();
+    const int x = box.left() + (box.width() - ink.width()) / 2 - ink.left();
+    const int baseline = box.top() + (box.height() - ink.height()) / 2 - ink.top();
+    canvas.TextInBox(box, {x, baseline - ascent}, text);
+}
+
 void DrawOverall()
 {
     const FieldValue &overall = store[1];
@@ -153,6 +172,10 @@ void DrawOverall()
         return;
     }
     const QString text = TextForm(overall);
+    if (text.size() >= 3) {
+        DrawWideOverall(box, text);
+        return;
+    }
     const int w = canvas.TextWidth(text); // still the rating rows' font
     const int offset = w <= box.width() ? (box.width() - w) / 2 : 0;
     canvas.SetFont(kWhite, 26, true);
