@@ -115,7 +115,13 @@ start_program() {
 find_window() {
   local title=$1 id candidates
   shift
-  candidates=$(timeout "$wait_limit" xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null)
+  # Asked again until it answers: one search fails as a whole when a window it walks past
+  # goes away meanwhile, which happens while other windows come and go.
+  local deadline=$((SECONDS + wait_limit))
+  until candidates=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null) && [ -n "$candidates" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || break
+    sleep 0.1
+  done
   for id in $candidates; do
     [ "$(xdotool getwindowpid "$id" 2>/dev/null)" = "$program_pid" ] && { echo "$id"; return; }
   done
