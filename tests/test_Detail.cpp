@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -318,6 +319,56 @@ TEST_F(DetailWindow, GridEditsInEditModeReachTheFile)
     EXPECT_EQ(QueryText(GameFile(), u"SELECT group_concat(TITEL || ':' || ifnull(AUSGABE, '-') || ':' || ifnull(SEITE, '-'),"
                                 u" ' | ') FROM records"_s),
               u"Zuletzt:Nr. 2000-01:10 | Anfang:Nr. 1999-01:77 | Neu:-:-"_s);
+}
+
+// Saving a row by moving off it keeps the column the editor was in; a row added at the end
+// of a long table comes into view.
+TEST_F(DetailWindow, MovingOffAnEditedRowKeepsTheColumnAndAnAddedRowIsInView)
+{
+    std::vector<Row> games;
+    for (int i = 0; i < 60; ++i)
+        games.push_back(Game(u"Spiel %1"_s.arg(i, 2, 10, QChar(u'0')), {{u"SEITE", qint64(i)}}));
+    WriteTables(games);
+    TDetailansicht &w = Open(true);
+    Click(kTabelle);
+    TDBGrid *grid = w.GridTabelle;
+    grid->setFocus();
+    for (const auto &[from, key, to] : {std::tuple{10, Qt::Key_Down, 11}, std::tuple{20, Qt::Key_Up, 19}}) {
+        grid->setCurrentIndex(grid->model()->index(from, 2));
+        TypeIntoCell(grid, u"7"_s);
+        QTest::keyClick(grid, key);
+        EXPECT_EQ(grid->currentIndex().row(), to);
+        EXPECT_EQ(grid->currentIndex().column(), 2);
+    }
+    grid->setCurrentIndex(grid->model()->index(59, 1));
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(grid->model()->rowCount(), 61);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(60, 1));
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())));
+}
+
+// In the reader's table view, Return or a double click on a row shows that game's page.
+TEST_F(DetailWindow, ChoosingARowInTheTableViewShowsItsPage)
+{
+    TDetailansicht &w = Open(false);
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Return" : "double click");
+        Click(kTabelle);
+        TDBGrid *grid = w.GridTabelle;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(byKey ? 1 : 2, 1));
+        const QString chosen = grid->model()->index(grid->currentIndex().row(), 0).data().toString();
+        if (byKey) {
+            QTest::keyClick(grid, Qt::Key_Return);
+        } else {
+            const QPoint at = grid->visualRect(grid->currentIndex()).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        }
+        EXPECT_FALSE(grid->isVisible());
+        EXPECT_TRUE(w.Backgrnd->isVisible());
+        EXPECT_EQ(Title(), chosen);
+    }
 }
 
 TEST_F(DetailWindow, InsertAddsARecordBeforeTheCurrentOneThatTheFileKeepsThere)

@@ -175,6 +175,8 @@ void TDetailansicht::MakeGrid()
         ShowGridForReading(GridTabelle);
     GridTabelle->setEnabled(false);
     ConnectGuarded(GridTabelle, &TDBGrid::TitleClick, this, &TDetailansicht::GridTabelleTitleClick);
+    // A reader's row chosen shows its page, as the button back to it does.
+    ConnectGuarded(GridTabelle, &TDBGrid::RowChosen, this, &TDetailansicht::TasteHauptansichtClick);
     GridTabelle->FitColumns();
 }
 

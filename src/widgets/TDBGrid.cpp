@@ -9,11 +9,13 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolTip>
 
+#include <algorithm>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -67,6 +69,10 @@ TDBGrid::TDBGrid(QWidget *parent, const QString &name, const QRect &bounds, TDat
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         emit TitleClick(source_->Column(column).fieldName);
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (ReadOnly() && index.isValid())
+            emit RowChosen();
     });
     connect(source_->DataSet(), &TClientDataSet::AfterScroll, this, &TDBGrid::FollowCursor);
     connect(source_, &QAbstractItemModel::modelReset, this, &TDBGrid::FollowCursor);
@@ -215,14 +221,19 @@ void TDBGrid::FollowCursor()
     const int row = table->Active() ? table->RecNo() : -1;
     if (row < 0 || row == currentIndex().row())
         return;
+    // A table re-read after a save leaves the grid without a current cell: the column stays.
+    const int column = currentIndex().isValid() ? currentIndex().column() : column_;
     following_ = true;
-    setCurrentIndex(source_->index(row, std::max(0, currentIndex().column())));
+    setCurrentIndex(source_->index(row, std::clamp(column, 0, std::max(0, source_->columnCount() - 1))));
     following_ = false;
+    scrollTo(currentIndex());
 }
 
 void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        column_ = current.column();
     TClientDataSet *table = source_->DataSet();
     if (following_ || !current.isValid() || !table->Active() || current.row() == table->RecNo())
         return;
@@ -248,6 +259,13 @@ void TDBGrid::focusOutEvent(QFocusEvent *event)
 void TDBGrid::keyPressEvent(QKeyEvent *event)
 {
     TClientDataSet *table = source_->DataSet();
+    // Return chooses the row where a window asks for it; elsewhere it goes on to the window.
+    if (ReadOnly() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && currentIndex().isValid()
+        && isSignalConnected(QMetaMethod::fromSignal(&TDBGrid::RowChosen))) {
+        emit RowChosen();
+        return;
+    }
     if (ReadOnly() || !table->Active() || state() == QAbstractItemView::EditingState) {
         QTableView::keyPressEvent(event);
         return;

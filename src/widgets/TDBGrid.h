@@ -7,8 +7,8 @@ class TDataSource;
 // A grid bound to a table: its current row is the table's cursor, so moving through
 // the grid moves the cursor and every cursor move shows in the grid. Read-only unless
 // told otherwise; editable, it edits, appends (down from the last row), inserts (Insert,
-// before the current row) and deletes (Ctrl+Del, after a confirmation) records. The
-// titles show in the cells' face, bold.
+// before the current row) and deletes (Ctrl+Del, after a confirmation) records; read-only,
+// Return or a double click chooses the current row. The titles show in the cells' face, bold.
 class TDBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -29,6 +29,8 @@ public:
 signals:
     // A click on a column title, with the column's field name.
     void TitleClick(const QString &fieldName);
+    // A read-only grid's row chosen by Return or a double click: the current row.
+    void RowChosen();
 
 protected:
     // A cell whose text is cut shows all of it as a tooltip.
@@ -50,4 +52,5 @@ private:
     bool fitWhenShown_ = false;
     bool lastColumnFilling_ = false;
     bool following_ = false; // the grid is being moved to the cursor, not the cursor to the grid
+    int column_ = 0;         // the current cell's column, kept while the table is re-read
 };
