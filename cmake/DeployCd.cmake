@@ -6,7 +6,7 @@
 #   machine lays out beside the demo tables for the CD's two programs to join;
 # - the CD's own program (make cd, PACKED set), into that CD folder: the launcher with the
 #   program compressed behind it, on our static Qt, which loads nothing beyond a base desktop
-#   system; its licences, with what relinks it with another Qt, go to LIZENZEN/Linux, and
+#   system, and what offers it on a Linux desktop (START_FILES); its licences, with what relinks it with another Qt, go to LIZENZEN/Linux, and
 #   the rest of the folder is left to the build for this machine;
 # - the build for this machine's program, on Debian's shared Qt (EXE set), into a folder of
 #   its own (make demo starts it there), with its translations, fonts and licences: without
@@ -27,7 +27,7 @@ cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/base-system-libraries.txt base_system REGEX "^[^#]")
 
 if(PACKED)
-  set(needed EXE PACKED KIT SOURCES)
+  set(needed EXE PACKED KIT SOURCES START_FILES)
 elseif(EXE)
   set(needed QT_TRANSLATIONS QMPACK FONTS FONT_LICENCE XCB_PLUGIN STRIP PATCHELF)
 else()
@@ -55,6 +55,16 @@ if(PACKED)
   file(COPY_FILE ${PACKED} ${CD}/spieldex ONLY_IF_DIFFERENT)
   file(CHMOD ${CD}/spieldex PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
+  # The Linux desktop's start file, the disc's name and its icon, at the root: autorun.sh
+  # runnable, the others hidden from the reader's view of the disc.
+  list(GET START_FILES 0 autorun)
+  list(GET START_FILES 1 volume_info)
+  list(GET START_FILES 2 volume_icon)
+  file(COPY_FILE ${autorun} ${CD}/autorun.sh ONLY_IF_DIFFERENT)
+  file(CHMOD ${CD}/autorun.sh PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+  file(COPY_FILE ${volume_info} ${CD}/.xdg-volume-info ONLY_IF_DIFFERENT)
+  file(COPY_FILE ${volume_icon} ${CD}/.spieldex.png ONLY_IF_DIFFERENT)
   # What the build for this machine laid out here before its program had a folder of its own.
   file(REMOVE_RECURSE ${CD}/lib ${CD}/plugins ${CD}/qt.conf)
   file(MAKE_DIRECTORY ${CD}/LIZENZEN/Linux)

@@ -283,12 +283,15 @@ TEST(CdCheck, StartFilesInTheOrderAStartReadsThem)
     const CdFolder cd({.games = {Game(u"Zebra"_s), Game(u"Äpfel"_s, [](Row &r) { r[kBildname] = FieldValue(u"b.png"_s); })},
                        .files = {{u"DATA/199812/a.png"_s, GoodShot()}, {u"DATA/199812/b.png"_s, GoodShot()},
                                  {u"spieldex"_s, "x"}, {u"translations/qtbase_de.qm.z"_s, "x"},
-                                 {u"fonts/Face.ttf"_s, "x"}, {u"fonts/Face.woff2"_s, "x"}}});
-    EXPECT_EQ(StartFiles(cd.dir.path()), (QStringList{u"spieldex"_s, u"spdex_d.cds"_s, u"translations/qtbase_de.qm.z"_s,
-                                                      u"fonts/Face.woff2"_s, u"DATA/199812/b.png"_s}));
+                                 {u"fonts/Face.ttf"_s, "x"}, {u"fonts/Face.woff2"_s, "x"},
+                                 {u"autorun.sh"_s, "x"}, {u".xdg-volume-info"_s, "x"}}});
+    EXPECT_EQ(StartFiles(cd.dir.path()),
+              (QStringList{u".xdg-volume-info"_s, u"autorun.sh"_s, u"spieldex"_s, u"spdex_d.cds"_s,
+                           u"translations/qtbase_de.qm.z"_s, u"fonts/Face.woff2"_s, u"DATA/199812/b.png"_s}));
     QByteArray out, err;
     EXPECT_EQ(RunCheck({u"--startdateien"_s, cd.dir.path()}, &out, &err), 0);
-    EXPECT_EQ(out.replace("\r\n", "\n"), "spieldex\nspdex_d.cds\ntranslations/qtbase_de.qm.z\nfonts/Face.woff2\nDATA/199812/b.png\n");
+    EXPECT_EQ(out.replace("\r\n", "\n"), ".xdg-volume-info\nautorun.sh\nspieldex\nspdex_d.cds\ntranslations/qtbase_de.qm.z\n"
+                                         "fonts/Face.woff2\nDATA/199812/b.png\n");
 }
 
 TEST(CdCheck, HelpAndAFolderThatIsNoCd)

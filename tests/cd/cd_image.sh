@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The CD image as a reader's machine sees it. Three checks:
 #   order     the files a start reads lie first on the image, together, in the order the
-#             start reads them (needs no root);
+#             start reads them, and what a Linux desktop offers is there, the start file
+#             runnable (needs no root);
 #   loop      the image mounts read-only through a loop device, the program keeps its run
 #             bit and the CD's files are all there (root, under Xvfb);
 #   isolated  the program runs from the image's files on a read-only mount, in a mount
@@ -43,7 +44,7 @@ if [ ! -f "$cd_folder/spieldex.exe" ]; then
 fi
 "$here/../../scripts/make-cd-image.sh" "${image_options[@]}" "$cd_folder" "$work/spieldex-cd.iso" \
   || { echo "FAIL: no image"; exit 1; }
-mkdir "$work/cd"
+mkdir "$work/cd" "$work/start"
 
 if [ "$mode" = order ]; then
   # Each file's first block and block count on the image, in block order.
@@ -61,6 +62,26 @@ if [ "$mode" = order ]; then
     next=$((lba + blocks))
   done
   [ "$failures" -eq 0 ] && pass "the ${#start[@]} start files lie first on the image, together and in read order: ${start[*]}"
+
+  # What a Linux desktop finds at the disc's root: the start file runnable by all (Rock
+  # Ridge), the disc's name and its icon, a PNG.
+  listing=$(xorriso -indev "$work/spieldex-cd.iso" -lsl / 2>/dev/null)
+  grep -qE '^-r-xr-xr-x .* '"'"'autorun.sh'"'"'$' <<<"$listing" && pass "autorun.sh is runnable on the image" \
+    || fail "autorun.sh is not runnable on the image: $(grep autorun.sh <<<"$listing")"
+  xorriso -osirrox on -indev "$work/spieldex-cd.iso" -extract /.xdg-volume-info "$work/volume-info" \
+    -extract /.spieldex.png "$work/icon.png" -extract /autorun.sh "$work/start/autorun.sh" >/dev/null 2>&1
+  grep -qx "Name=$SPIELDEX_TITLE" "$work/volume-info" 2>/dev/null && pass "the disc is named $SPIELDEX_TITLE" \
+    || fail "the disc's name is not $SPIELDEX_TITLE: $(cat "$work/volume-info" 2>&1)"
+  icon=$(sed -n 's/^IconFile=//p' "$work/volume-info" 2>/dev/null)
+  [ "$icon" = .spieldex.png ] && [ "$(head -c 8 "$work/icon.png" 2>/dev/null | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] \
+    && pass "its icon is the PNG it names" || fail "the icon named ($icon) is no PNG on the image"
+  # Started from elsewhere, as a desktop may start it, it runs the program of the disc's own
+  # folder with the arguments given (a stand-in for the program says where and with what).
+  printf '#!/bin/sh\necho "$(pwd) $*"\n' >"$work/start/spieldex"
+  chmod +x "$work/start/spieldex"
+  started=$(cd / && sh "$work/start/autorun.sh" /e 2>&1)
+  [ "$started" = "$(cd "$work/start" && pwd) /e" ] && pass "autorun.sh starts the disc's program in the disc's folder" \
+    || fail "autorun.sh started: $started"
   [ "$failures" -eq 0 ] || exit 1
   exit 0
 fi

@@ -90,3 +90,12 @@ QByteArray EncodeProgramIcon()
         ico += png;
     return ico;
 }
+
+QByteArray EncodeVolumeIcon()
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    DrawIcon(128).save(&buffer, "PNG");
+    return png;
+}

@@ -35,3 +35,5 @@ QImage DrawExtraCdBadge(const QImage &reviewPage);
 
 // The program's icon at the sizes Windows shows, as the bytes of an .ico file (Icon.cpp).
 QByteArray EncodeProgramIcon();
+// The same icon as one 128-pixel PNG: the disc's icon on a Linux desktop.
+QByteArray EncodeVolumeIcon();

@@ -1,5 +1,6 @@
-// mkskin: draws the program's skin and writes each picture as an 8-bit palette BMP, and the
-// program's icon as spieldex.ico.
+// mkskin: draws the program's skin and writes each picture as an 8-bit palette BMP, the
+// program's icon as spieldex.ico, and the same icon as spieldex.png for a Linux desktop's
+// view of the disc.
 
 #include "PaletteFiles.h"
 #include "Pictures.h"
@@ -59,5 +60,8 @@ int main(int argc, char **argv)
         if (!write(path, bytes))
             return 1;
     }
-    return write(folder.filePath(u"spieldex.ico"_s), EncodeProgramIcon()) ? 0 : 1;
+    return write(folder.filePath(u"spieldex.ico"_s), EncodeProgramIcon())
+            && write(folder.filePath(u"spieldex.png"_s), EncodeVolumeIcon())
+        ? 0
+        : 1;
 }

@@ -218,8 +218,10 @@ QStringList StartFiles(const QString &folder)
 {
     const QDir dir(folder);
     // The game table is read on a thread of its own from the start on, beside the rest.
-    QStringList files{u"autorun.inf"_s, u"spieldex"_s, kGameTableFile, u"translations/qtbase_de.qm.z"_s,
-                      u"fonts/fonts.conf"_s};
+    // What the systems read when the disc goes in comes first: Windows' autorun.inf, a Linux
+    // desktop's name, icon and start file for the disc.
+    QStringList files{u"autorun.inf"_s, u".xdg-volume-info"_s, u".spieldex.png"_s, u"autorun.sh"_s, u"spieldex"_s,
+                      kGameTableFile, u"translations/qtbase_de.qm.z"_s, u"fonts/fonts.conf"_s};
     // The Linux program reads the faces as WOFF2 where the CD has them (see ProgramFonts).
     const QDir fonts(dir.filePath(u"fonts"_s));
     QStringList faces = fonts.entryList({u"*.woff2"_s}, QDir::Files, QDir::Name);

@@ -54,7 +54,8 @@ struct CheckOptions {
 bool IsCdFolder(const QString &folder);
 
 // The files of the CD folder a reader's start reads, in the order it reads them, as paths
-// relative to the folder, those that exist: Windows' autorun.inf, then the Linux program,
+// relative to the folder, those that exist: Windows' autorun.inf, a Linux desktop's
+// .xdg-volume-info, the disc's icon and autorun.sh, then the Linux program,
 // the game table, Qt's German texts, the fonts and the first page's screenshot (the first
 // game in title order), then the Windows program. The CD image lays them out first
 // and together in this order, so a drive streams them instead of seeking.
