@@ -113,15 +113,22 @@ start_program() {
 # several with that title, the program's own; Wine's windows belong to its own processes,
 # not to the one started: there the newest that is not one of the windows $2...
 find_window() {
-  local title=$1 id candidates
+  local title=$1 found deadline=$((SECONDS + wait_limit))
   shift
-  # Asked again until it answers: one search fails as a whole when a window it walks past
-  # goes away meanwhile, which happens while other windows come and go.
-  local deadline=$((SECONDS + wait_limit))
-  until candidates=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null) && [ -n "$candidates" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || break
+  until found=$(window_titled "$title" "$@") && [ -n "$found" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || return 0
     sleep 0.1
   done
+  echo "$found"
+}
+
+# One look at the X server for find_window. A search fails as a whole when a window it
+# walks past goes away meanwhile (as windows come and go beside it): then nothing is found
+# this time.
+window_titled() {
+  local title=$1 id candidates
+  shift
+  candidates=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null) || return 0
   for id in $candidates; do
     [ "$(xdotool getwindowpid "$id" 2>/dev/null)" = "$program_pid" ] && { echo "$id"; return; }
   done
