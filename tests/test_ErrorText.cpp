@@ -56,10 +56,12 @@ TEST(ErrorText, ShortBufferCutsSafely)
         ASSERT_LT(end, size) << "not ended inside the buffer";
         const std::string text = buffer.substr(0, end);
         EXPECT_TRUE(WholeUtf8(text)) << text;
-        if (size <= std::strlen(full))
+        if (size <= std::strlen(full)) {
             EXPECT_EQ(text, reason.substr(0, text.size())) << "the detail before the reason is whole";
-        if (size > reason.size() && size <= std::strlen(full))
+        }
+        if (size > reason.size() && size <= std::strlen(full)) {
             EXPECT_EQ(text, reason);
+        }
         EXPECT_GE(text.size() + 4, std::min(size - 1, reason.size())) << "cut back too far";
     }
 }
