@@ -56,7 +56,8 @@ QString Help()
                     u"Mehrere Bilder werden auf allen Prozessorkernen zugleich umgewandelt.\n"
                     u"Rückgabewert: 0 wenn alle Bilder geschrieben sind, 1 wenn eines nicht umgewandelt werden\n"
                     u"konnte, 2 wenn nichts getan werden konnte (falscher Aufruf, kein CD-Ordner, der Ordner im\n"
-                    u"Edit-Modus, ein unbekannter oder mehrdeutiger Titel).\n"_s;
+                    u"Edit-Modus, ein unbekannter oder mehrdeutiger Titel, ein Name, der schon das Bild eines\n"
+                    u"anderen Spiels ist).\n"_s;
 }
 
 QString Quoted(const QString &text)
