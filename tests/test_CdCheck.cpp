@@ -166,7 +166,7 @@ TEST(CdCheck, EachKindOnCraftedFoldersWithItsExactFinding)
          {{Severity::Warning, "program-missing", nullptr, 0, nullptr, nullptr, u"spieldex", nullptr}}},
         {"both programs", {{good}, {}, {{u"DATA/199812/a.png"_s, GoodShot()}, {u"spieldex"_s, "E"}, {u"spieldex.exe"_s, "M"}}},
          {}},
-        {"screenshot-shared: the games beyond the first; the same name in another issue's folder is another file",
+        {"screenshot-shared: the games beyond the first; the same name under another AUSGABE's folder is another file",
          {{good, Game(u"Zweites"_s), Game(u"Anderes Heft"_s, [](Row &r) { r[kAusgabe] = FieldValue(u"Nr. 1999-01"_s); }),
            Game(u"Drittes"_s, [](Row &r) { r[kBildname] = FieldValue(u"./a.png"_s); })},
           {},

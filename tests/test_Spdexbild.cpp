@@ -392,7 +392,7 @@ std::map<QString, QByteArray> FilesUnder(const QString &folder)
 } // namespace
 
 // A picture given to a game never replaces another game's (the same file as the screenshot
-// loader finds it: letter case counts, the folder counts); it replaces the game's own
+// loader finds it: letter case counts, the folder of the AUSGABE counts); it replaces the game's own
 // file, or one of no game.
 TEST_F(SpdexbildTest, APictureNeverReplacesAnotherGamesPicture)
 {
@@ -413,7 +413,7 @@ TEST_F(SpdexbildTest, APictureNeverReplacesAnotherGamesPicture)
          u"DATA/199811/stern.png"_s, u"stern.png"_s},
         {"no game's file", {u"--titel"_s, u"Sternenwacht"_s, u"--name"_s, u"frei"_s}, 0, {}, u"DATA/199811/frei.png"_s,
          u"frei.png"_s},
-        {"the name another issue's game has in its folder", {u"--titel"_s, u"Sternenwacht"_s, u"--name"_s, u"nachbar"_s},
+        {"the name a game of another AUSGABE has in its folder", {u"--titel"_s, u"Sternenwacht"_s, u"--name"_s, u"nachbar"_s},
          0, {}, u"DATA/199811/nachbar.png"_s, u"nachbar.png"_s},
         {"the name another game has in other letter case", {u"--titel"_s, u"Sternenwacht"_s, u"--name"_s, u"gross"_s}, 0,
          {}, u"DATA/199811/gross.png"_s, u"gross.png"_s},

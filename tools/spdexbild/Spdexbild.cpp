@@ -316,9 +316,9 @@ QString AnotherGamesPicture(const TClientDataSet &games, const QString &folder, 
     const int titel = games.FieldIndex(GameFieldName(kTitel)), ausgabe = games.FieldIndex(GameFieldName(kAusgabe));
     QStringList named;
     for (int row : others) {
-        const FieldValue title = games.ValueAtRow(row, titel), issue = games.ValueAtRow(row, ausgabe);
+        const FieldValue title = games.ValueAtRow(row, titel), edition = games.ValueAtRow(row, ausgabe);
         named << u"%1 (%2)"_s.arg(title.isNull() ? u"ohne Titel"_s : Quoted(title.toText()),
-                                  issue.isNull() ? u"ohne Ausgabe"_s : u"Ausgabe "_s + Quoted(issue.toText()));
+                                  edition.isNull() ? u"ohne Ausgabe"_s : u"Ausgabe "_s + Quoted(edition.toText()));
     }
     const QString listed = named.size() == 1 ? named.front()
                                              : named.mid(0, named.size() - 1).join(u", "_s) + u" und "_s + named.last();

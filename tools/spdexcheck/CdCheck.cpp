@@ -321,9 +321,9 @@ QString CdFolderProblem(const QString &folder)
     return u"Der Ordner %1 ist kein CD-Ordner des Spieldex: die Spieletabelle %2 fehlt."_s.arg(folder, kGameTableFile);
 }
 
-QString ScreenshotPath(const FieldValue &issue, const QString &name)
+QString ScreenshotPath(const FieldValue &ausgabe, const QString &name)
 {
-    return QDir::cleanPath(u"DATA/"_s + PictureKey(issue) + u'/' + name);
+    return QDir::cleanPath(u"DATA/"_s + PictureKey(ausgabe) + u'/' + name);
 }
 
 bool SameScreenshotFile(const QString &a, const QString &b)
@@ -453,9 +453,9 @@ CheckReport CheckCd(const QString &folder, const CheckOptions &options)
                             u"Tipps erscheinen bei allen."_s.arg(Quoted(it.key()), listed));
         }
         SharedScreenshots(checker, shots, [&](int row) {
-            const std::optional<QString> title = TextOf(value(row, titel)), issue = TextOf(value(row, ausgabe));
+            const std::optional<QString> title = TextOf(value(row, titel)), edition = TextOf(value(row, ausgabe));
             return u"%1 (%2) in Zeile %3"_s.arg(title ? Quoted(*title) : u"ohne Titel"_s,
-                                                issue ? u"Ausgabe "_s + Quoted(*issue) : u"ohne Ausgabe"_s)
+                                                edition ? u"Ausgabe "_s + Quoted(*edition) : u"ohne Ausgabe"_s)
                 .arg(row + 1);
         });
         checker.TextLengths(g, kGameTableFile);

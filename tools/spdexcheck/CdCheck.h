@@ -60,8 +60,8 @@ bool IsCdFolder(const QString &folder);
 QString CdFolderProblem(const QString &folder);
 
 // Where the program looks for a game's screenshot, relative to the CD folder:
-// DATA/<key of the issue>/<name>.
-QString ScreenshotPath(const FieldValue &issue, const QString &name);
+// DATA/<key cut out of AUSGABE>/<name>.
+QString ScreenshotPath(const FieldValue &ausgabe, const QString &name);
 
 // True when two screenshot paths lead the screenshot loader to one file: the same name, or
 // names that differ in case only where the file system takes them for one existing file.
