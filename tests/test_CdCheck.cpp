@@ -111,13 +111,17 @@ TEST(CdCheck, EachKindOnCraftedFoldersWithItsExactFinding)
 {
     const Row good = Game(u"Gutes Spiel"_s);
     const QByteArray damaged = GoodShot().left(200);
+    // A second game with a picture of its own.
+    const auto ownShot = [](Row &r) { r[kBildname] = FieldValue(u"b.png"_s); };
+    const std::vector<std::pair<QString, QByteArray>> twoShots = {{u"DATA/199812/a.png"_s, GoodShot()},
+                                                                  {u"DATA/199812/b.png"_s, GoodShot()}};
     struct Case {
         const char *what;
         Files files;
         std::vector<Expected> expected;
     };
     const Case cases[] = {
-        {"title-empty", {{good, Game(u""_s)}},
+        {"title-empty", {{good, Game(u""_s, ownShot)}, {}, twoShots},
          {{Severity::Error, "title-empty", "spdex_d.cds", 2, u"TITEL", u"", nullptr, nullptr}}},
         {"screenshot-missing", {{Game(u"X"_s, [](Row &r) { r[kBildname] = FieldValue(u"fehlt.png"_s); })}},
          {{Severity::Error, "screenshot-missing", "spdex_d.cds", 1, u"BILDNAME", u"X", u"DATA/199812/fehlt.png", nullptr},
@@ -140,7 +144,7 @@ TEST(CdCheck, EachKindOnCraftedFoldersWithItsExactFinding)
          {{Game(u"K"_s, [](Row &r) { r[kAusgabe] = FieldValue(u"Nr. 19x8-12"_s); })}, {},
           {{u"DATA/19x812/a.png"_s, GoodShot()}}},
          {{Severity::Warning, "key-not-digits", "spdex_d.cds", 1, u"AUSGABE", u"K", nullptr, nullptr}}},
-        {"title-duplicate", {{good, Game(u"Gutes Spiel"_s)}},
+        {"title-duplicate", {{good, Game(u"Gutes Spiel"_s, ownShot)}, {}, twoShots},
          {{Severity::Warning, "title-duplicate", "spdex_d.cds", 1, u"TITEL", u"Gutes Spiel", nullptr, nullptr},
           {Severity::Warning, "title-duplicate", "spdex_d.cds", 2, u"TITEL", u"Gutes Spiel", nullptr, nullptr}}},
         {"rating-out-of-range", {{Game(u"R"_s, [](Row &r) { r[kGrafik] = FieldValue(qint64(101)); })}},
@@ -162,6 +166,14 @@ TEST(CdCheck, EachKindOnCraftedFoldersWithItsExactFinding)
          {{Severity::Warning, "program-missing", nullptr, 0, nullptr, nullptr, u"spieldex", nullptr}}},
         {"both programs", {{good}, {}, {{u"DATA/199812/a.png"_s, GoodShot()}, {u"spieldex"_s, "E"}, {u"spieldex.exe"_s, "M"}}},
          {}},
+        {"screenshot-shared: the games beyond the first; the same name under another AUSGABE's folder is another file",
+         {{good, Game(u"Zweites"_s), Game(u"Anderes Heft"_s, [](Row &r) { r[kAusgabe] = FieldValue(u"Nr. 1999-01"_s); }),
+           Game(u"Drittes"_s, [](Row &r) { r[kBildname] = FieldValue(u"./a.png"_s); })},
+          {},
+          {{u"DATA/199812/a.png"_s, GoodShot()}, {u"DATA/199901/a.png"_s, GoodShot()}}},
+         {{Severity::Warning, "screenshot-shared", "spdex_d.cds", 2, u"BILDNAME", u"Zweites", u"DATA/199812/a.png", nullptr},
+          {Severity::Warning, "screenshot-shared", "spdex_d.cds", 4, u"BILDNAME", u"Drittes", u"DATA/199812/a.png",
+           nullptr}}},
         {"table-unreadable, the tips still checked", {{}, {Tip(u"Gutes Spiel"_s, QString(256, u'x'))}, {}, false},
          {{Severity::Error, "table-unreadable", "spdex_d.cds", 0, nullptr, nullptr, u"spdex_d.cds", nullptr},
           {Severity::Warning, "text-too-long", "spdex_t.cds", 1, u"Hinweis", u"Gutes Spiel", nullptr, nullptr}}},
@@ -237,8 +249,12 @@ TEST(CdCheck, ExitStatusAndJsonOfTheProgram)
     EXPECT_FALSE(finding[u"message"_s].toString().isEmpty());
 
     QByteArray err;
-    EXPECT_EQ(RunCheck({folder.dir.filePath(u"gibt-es-nicht"_s)}, nullptr, &err), 2);
-    EXPECT_TRUE(QString::fromUtf8(err).contains(u"gibt es nicht"_s)) << err.constData();
+    for (const auto &[argument, said] : {std::pair{u"gibt-es-nicht"_s, u"Den Ordner %1 gibt es nicht."_s},
+                                         std::pair{kGameTableFile, u"%1 ist kein Ordner, sondern eine Datei."_s}}) {
+        const QString path = folder.dir.filePath(argument);
+        EXPECT_EQ(RunCheck({path}, nullptr, &err), 2);
+        EXPECT_EQ(QString::fromUtf8(err).trimmed(), u"spdexcheck: "_s + said.arg(path));
+    }
     EXPECT_EQ(RunCheck({u"--unbekannt"_s}, nullptr, &err), 2);
     EXPECT_TRUE(err.startsWith("Aufruf: ")) << err.constData();
 }
@@ -273,6 +289,19 @@ TEST(CdCheck, FindingsNameTheRecordAsAnEditorFindsItAndDamageInGerman)
     EXPECT_TRUE(tip[u"issue"_s].isNull());
     EXPECT_EQ(tip[u"where"_s].toString(),
               u"Tipp zu „Niemandes Spiel“ (Art „Cheat“, Seite 3), Zeile 2 der gespeicherten Reihenfolge"_s);
+}
+
+// A shared picture's finding names every other game that shows it, in the stored order.
+TEST(CdCheck, SharedScreenshotNamesTheOtherGames)
+{
+    const CdFolder folder({{Game(u"Abfangjäger"_s), Game(u"Sternenwacht"_s), Game(u"Drittes"_s)}});
+    const CheckReport report = CheckCd(folder.dir.path());
+    ASSERT_EQ(report.findings.size(), 2u) << ReportText(report).toStdString();
+    EXPECT_EQ(report.findings[1].message,
+              u"Das Bild DATA/199812/a.png ist auch das Bild der Spiele „Abfangjäger“ (Ausgabe „Nr. 1998-12“) in "
+              u"Zeile 1 und „Sternenwacht“ (Ausgabe „Nr. 1998-12“) in Zeile 2: ein neues Bild für eines ersetzt es "
+              u"für alle. Geben Sie diesem Spiel ein eigenes (spdexbild --titel TITEL --name NAME BILD)."_s);
+    EXPECT_EQ(report.screenshotsNamed, 1);
 }
 
 // What a start reads, in its order: only files that are there, the faces as WOFF2 where the

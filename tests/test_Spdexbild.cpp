@@ -10,14 +10,18 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -370,4 +374,189 @@ TEST_F(SpdexbildTest, RepairMendsWhatTheCheckReportsAsTheWrongKind)
             ASSERT_EQ(mended.pixel(x, y) | 0xff000000u, sixteen[stripes(x, y)] | 0xff000000u) << x << ',' << y;
 
     EXPECT_TRUE(Run({u"--reparieren"_s, Cd()}).out.contains(u"Kein Bild muss neu geschrieben werden."_s));
+}
+
+namespace {
+
+// Every file under the folder with its bytes, by path relative to it.
+std::map<QString, QByteArray> FilesUnder(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        files[QDir(folder).relativeFilePath(path)] = ReadBytes(path);
+    }
+    return files;
+}
+
+} // namespace
+
+// A picture given to a game never replaces another game's (the same file as the screenshot
+// loader finds it: letter case counts, the folder of the AUSGABE counts); it replaces the game's own
+// file, or one of no game.
+TEST_F(SpdexbildTest, APictureNeverReplacesAnotherGamesPicture)
+{
+    const struct {
+        const char *what;
+        QStringList options;
+        int status;
+        QStringList said; // in the error output
+        QString changed;  // the one file written, relative to the CD folder
+        QString bildname; // Sternenwacht's afterwards
+    } cases[] = {
+        {"another game's file", {u"--titel"_s, u"Sternenwacht"_s}, 2,
+         {u"DATA/199811/abfang01.png ist schon das Bild des Spiels „Abfangjäger“ (Ausgabe „Nr. 1998-11“)"_s,
+          u"--name abfang01-2.png"_s}, {}, u"stern.png"_s},
+        {"another game's file by --name", {u"--titel"_s, u"Sternenwacht"_s, u"--name"_s, u"abfang01.png"_s}, 2,
+         {u"„Abfangjäger“"_s}, {}, u"stern.png"_s},
+        {"the game's own file", {u"--titel"_s, u"Sternenwacht"_s, u"--name"_s, u"stern"_s}, 0, {},
+         u"DATA/199811/stern.png"_s, u"stern.png"_s},
+        {"no game's file", {u"--titel"_s, u"Sternenwacht"_s, u"--name"_s, u"frei"_s}, 0, {}, u"DATA/199811/frei.png"_s,
+         u"frei.png"_s},
+        {"the name a game of another AUSGABE has in its folder", {u"--titel"_s, u"Sternenwacht"_s, u"--name"_s, u"nachbar"_s},
+         0, {}, u"DATA/199811/nachbar.png"_s, u"nachbar.png"_s},
+        {"the name another game has in other letter case", {u"--titel"_s, u"Sternenwacht"_s, u"--name"_s, u"gross"_s}, 0,
+         {}, u"DATA/199811/gross.png"_s, u"gross.png"_s},
+    };
+    WriteBytes(Picture(u"abfang01.jpg"_s), Encoded(Scene(640, 480), "JPEG"));
+    const QString table = Cd() + u'/' + kGameTableFile;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Cd() + u"/DATA"_s).removeRecursively();
+        WriteGames({{u"Abfangjäger"_s, u"Nr. 1998-11"_s, u"abfang01.png"_s},
+                    {u"Sternenwacht"_s, u"Nr. 1998-11"_s, u"stern.png"_s},
+                    {u"Nachbar"_s, u"Nr. 1998-12"_s, u"nachbar.png"_s},
+                    {u"Gross"_s, u"Nr. 1998-11"_s, u"Gross.png"_s}});
+        QDir(Cd()).mkpath(u"DATA/199811"_s);
+        QDir(Cd()).mkpath(u"DATA/199812"_s);
+        for (const QString &file : {u"199811/abfang01.png"_s, u"199811/stern.png"_s, u"199811/frei.png"_s,
+                                   u"199811/Gross.png"_s, u"199812/nachbar.png"_s})
+            WriteBytes(Cd() + u"/DATA/"_s + file, "vorher " + file.toUtf8());
+        const std::map<QString, QByteArray> before = FilesUnder(Cd() + u"/DATA"_s);
+        const QByteArray tableBefore = ReadBytes(table);
+
+        const Result result = Run(c.options + QStringList{Picture(u"abfang01.jpg"_s), Cd()});
+        EXPECT_EQ(result.status, c.status) << result.err.toStdString();
+        for (const QString &text : c.said)
+            EXPECT_TRUE(result.err.contains(text)) << result.err.toStdString();
+        std::map<QString, QByteArray> after = FilesUnder(Cd() + u"/DATA"_s);
+        if (!c.changed.isEmpty()) {
+            EXPECT_EQ(Load(Cd() + u'/' + c.changed).first, ssShown);
+            after.erase(c.changed.mid(5));
+        }
+        std::map<QString, QByteArray> untouched = before;
+        untouched.erase(c.changed.mid(5));
+        EXPECT_EQ(after, untouched) << "another file written or changed";
+        if (c.status != 0) {
+            EXPECT_EQ(ReadBytes(table), tableBefore);
+        }
+        EXPECT_EQ(ReadTableFile(table).records.value(1, kBildname), FieldValue(c.bildname));
+    }
+}
+
+// Where the CD folder goes: with --titel the last name is the folder and must be one; without a
+// folder the current one is written to only when it is a CD folder, and the run says where it
+// wrote; a picture folder in the way is named.
+TEST_F(SpdexbildTest, TheFolderArgumentAndTheCurrentFolder)
+{
+    WriteBytes(Picture(u"szene.jpg"_s), Encoded(Scene(640, 480), "JPEG"));
+    const QString pictures = root.path() + u"/bilder"_s;
+    const struct {
+        const char *what;
+        QString current;
+        QStringList arguments;
+        int status;
+        QString said;    // in the output, or the error output when the run fails
+        QString written; // the file written, if any
+        bool dataAsFile = false;
+    } cases[] = {
+        {"--titel, a folder that is not there", Cd(),
+         {u"--titel"_s, u"Gutes Spiel"_s, Picture(u"szene.jpg"_s), root.path() + u"/cdd"_s}, 2,
+         u"Den Ordner %1/cdd gibt es nicht."_s.arg(root.path()), {}},
+        {"--titel, a file where the folder goes", Cd(),
+         {u"--titel"_s, u"Gutes Spiel"_s, Picture(u"szene.jpg"_s), Picture(u"szene.jpg"_s)}, 2,
+         u"%1 ist kein Ordner, sondern eine Datei."_s.arg(Picture(u"szene.jpg"_s)), {}},
+        {"--reparieren, a file where the folder goes", Cd(), {u"--reparieren"_s, Picture(u"szene.jpg"_s)}, 2,
+         u"ist kein Ordner, sondern eine Datei."_s, {}},
+        {"no folder, the current one is none", pictures, {u"--ausgabe"_s, u"Nr. 1998-12"_s, u"szene.jpg"_s}, 2,
+         u"Es ist kein CD-Ordner angegeben; in den aktuellen Ordner schreibt spdexbild nur, wenn er einer ist. Der "
+         u"Ordner %1 ist kein CD-Ordner"_s.arg(pictures), {}},
+        {"no folder, a mistyped one taken for a picture", pictures,
+         {u"--ausgabe"_s, u"Nr. 1998-12"_s, u"szene.jpg"_s, u"../cdd"_s}, 2,
+         u"(../cdd ist kein vorhandener Ordner und wurde als Bild genommen.)"_s, {}},
+        {"no folder, the current one is a CD folder", Cd(),
+         {u"--ausgabe"_s, u"Nr. 1998-12"_s, Picture(u"szene.jpg"_s)}, 0, u"CD-Ordner: "_s + Cd(),
+         u"DATA/199812/szene.png"_s},
+        {"the picture folder is a file", Cd(), {u"--ausgabe"_s, u"Nr. 1998-12"_s, Picture(u"szene.jpg"_s), Cd()}, 1,
+         u"Der Bildordner %1/DATA/199812 kann nicht angelegt werden: %1/DATA/199812 ist eine Datei, kein Ordner."_s.arg(Cd()),
+         {}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Cd() + u"/DATA"_s).removeRecursively();
+        QFile::remove(Cd() + u"/DATA"_s);
+        if (c.dataAsFile) {
+            QDir(Cd()).mkpath(u"DATA"_s);
+            WriteBytes(Cd() + u"/DATA/199812"_s, "eine Datei");
+        }
+        const QByteArray table = ReadBytes(Cd() + u'/' + kGameTableFile);
+        Result result;
+        {
+            const ScopedCurrentDir current(c.current);
+            result = Run(c.arguments);
+        }
+        EXPECT_EQ(result.status, c.status) << result.err.toStdString();
+        EXPECT_TRUE((c.status == 0 ? result.out : result.err).contains(c.said))
+            << result.out.toStdString() << result.err.toStdString();
+        EXPECT_EQ(ReadBytes(Cd() + u'/' + kGameTableFile), table);
+        EXPECT_EQ(QFileInfo::exists(Cd() + u"/DATA"_s), !c.written.isEmpty() || c.dataAsFile);
+        if (!c.written.isEmpty()) {
+            EXPECT_EQ(Load(Cd() + u'/' + c.written).first, ssShown);
+        }
+        EXPECT_EQ(QDir(pictures).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"szene.jpg"_s});
+    }
+}
+
+// What the system refuses is told in German, its own words only after it: a picture and a
+// screenshot another user may not read. Root reads everything, so as root the tools run as the
+// user nobody.
+TEST_F(SpdexbildTest, ASystemErrorIsToldInGerman)
+{
+    WriteGames({{u"Gutes Spiel"_s, u"Nr. 1998-12"_s, u"geheim.png"_s}});
+    QDir(Cd()).mkpath(u"DATA/199812"_s);
+    WriteBytes(Cd() + u"/DATA/199812/geheim.png"_s, "geheim");
+    WriteBytes(Picture(u"geheim.jpg"_s), Encoded(Scene(64, 48), "JPEG"));
+    for (const QString &secret : {Cd() + u"/DATA/199812/geheim.png"_s, Picture(u"geheim.jpg"_s)})
+        ASSERT_TRUE(QFile::setPermissions(secret, {}));
+    ASSERT_TRUE(QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                       | QFile::ReadOther | QFile::ExeOther));
+    QString asNobody;
+    if (::geteuid() == 0) {
+        asNobody = QStandardPaths::findExecutable(u"setpriv"_s);
+        if (asNobody.isEmpty())
+            GTEST_SKIP() << "root reads every file, and setpriv, to run the tools as another user, is missing";
+    }
+    const struct {
+        const char *tool;
+        QStringList arguments;
+        QString said;
+    } cases[] = {
+        {SPIELDEX_BILD, {u"--ausgabe"_s, u"Nr. 1998-12"_s, Picture(u"geheim.jpg"_s), Cd()},
+         u"Die Datei kann nicht gelesen werden: keine Berechtigung ("_s},
+        {SPIELDEX_CHECK, {Cd()},
+         u"Das Bild DATA/199812/geheim.png kann nicht geöffnet werden: keine Berechtigung ("_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tool);
+        QProcess tool;
+        if (asNobody.isEmpty())
+            tool.start(QString::fromUtf8(c.tool), c.arguments);
+        else
+            tool.start(asNobody, QStringList{u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s,
+                                             QString::fromUtf8(c.tool)} + c.arguments);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        const QString said = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+        EXPECT_EQ(tool.exitCode(), 1) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+    }
 }

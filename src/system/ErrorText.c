@@ -44,9 +44,29 @@ const char *GermanErrorReason(int error)
     }
 }
 
+/* Cuts the text back to its last whole UTF-8 character when it ends inside one. */
+static void EndOnWholeCharacter(char *text)
+{
+    size_t length = strlen(text), start = length;
+    while (start > 0 && ((unsigned char)text[start - 1] & 0xC0) == 0x80)
+        --start;
+    if (start == 0)
+        return;
+    const unsigned char lead = (unsigned char)text[start - 1];
+    const size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length - (start - 1) < needed)
+        text[start - 1] = '\0';
+}
+
 void DescribeError(int error, char *text, size_t size)
 {
     if (size == 0)
         return;
-    snprintf(text, size, "%s (%s)", GermanErrorReason(error), strerror(error));
+    const char *reason = GermanErrorReason(error);
+    const int written = snprintf(text, size, "%s (%s)", reason, strerror(error));
+    if (written >= 0 && (size_t)written < size)
+        return;
+    /* Too short for the detail: the German reason alone, cut on a character's boundary. */
+    snprintf(text, size, "%s", reason);
+    EndOnWholeCharacter(text);
 }

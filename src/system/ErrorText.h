@@ -14,7 +14,8 @@ extern "C" {
 const char *GermanErrorReason(int error);
 
 /* The German reason with the C library's own words after it as a detail:
- * "keine Berechtigung (Permission denied)". Written into `text` (size bytes, always ended). */
+ * "keine Berechtigung (Permission denied)". Written into `text` (size bytes, always ended);
+ * where the detail does not fit, the reason alone, cut short on a whole UTF-8 character. */
 void DescribeError(int error, char *text, size_t size);
 
 #ifdef __cplusplus

@@ -1,5 +1,6 @@
 #include "ScreenPicture.h"
 
+#include "FileErrors.h"
 #include "PaletteFiles.h"
 
 #include <libimagequant.h>
@@ -282,8 +283,12 @@ PictureRead ReadPicture(const QString &path)
             kMaxPictureFileBytes >> 20));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Refused(u"Die Datei kann nicht gelesen werden (%1)."_s.arg(file.errorString()));
-    return ReadPicture(&file);
+        return Refused(u"Die Datei kann nicht gelesen werden: %1."_s.arg(FileErrorText(file)));
+    PictureRead read = ReadPicture(&file);
+    // A medium that fails mid-read leaves a picture cut short: the system's reason is the one to tell.
+    if (read.image.isNull() && file.error() != QFileDevice::NoError)
+        read.error = u"Die Datei kann nicht gelesen werden: %1."_s.arg(FileErrorText(file));
+    return read;
 }
 
 QImage ScaleToScreen(const QImage &picture, Framing framing)

@@ -2,6 +2,7 @@
 
 #include "CdCheck.h"
 #include "EditLock.h"
+#include "FileErrors.h"
 #include "ParallelWork.h"
 #include "ScreenPicture.h"
 #include "TClientDataSet.h"
@@ -15,6 +16,8 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <variant>
 
@@ -31,9 +34,11 @@ QString Help()
                     u"Macht aus Bildern die Bilder der Spieldex-CD: 320 × 240 Punkte, höchstens 256 Farben,\n"
                     u"PNG mit 8-Bit-Palette ohne Zeilensprung, so wie das Programm sie zeigt. Jedes Bild kommt\n"
                     u"nach ORDNER/DATA/<Bildordner>/; der Bildordner wird aus der Ausgabe geschnitten wie im\n"
-                    u"Programm (\"Nr. 1998-12\" ergibt 199812). Ein Bild gleichen Namens dort wird ersetzt.\n\n"
+                    u"Programm (\"Nr. 1998-12\" ergibt 199812). Ein Bild gleichen Namens dort wird ersetzt;\n"
+                    u"mit --titel nur, wenn es dem Spiel selbst oder keinem Spiel gehört.\n\n"
                     u"  BILD          ein Bild in einem Format, das Qt lesen kann (PNG, JPEG, BMP, GIF, ...)\n"
-                    u"  ORDNER        der CD-Ordner mit spdex_d.cds (ohne Angabe der aktuelle Ordner)\n"
+                    u"  ORDNER        der CD-Ordner mit spdex_d.cds (ohne Angabe der aktuelle Ordner, wenn er\n"
+                    u"                einer ist); mit --titel oder --name ist ein zweiter Name immer der Ordner\n"
                     u"  --titel TITEL das Bild gehört dem Spiel mit genau diesem Titel: es kommt in den\n"
                     u"                Bildordner aus dessen Ausgabe, und sein BILDNAME wird der Name des\n"
                     u"                Bildes; die Tabelle wird gespeichert wie im Edit-Modus (nur ein BILD)\n"
@@ -51,7 +56,8 @@ QString Help()
                     u"Mehrere Bilder werden auf allen Prozessorkernen zugleich umgewandelt.\n"
                     u"Rückgabewert: 0 wenn alle Bilder geschrieben sind, 1 wenn eines nicht umgewandelt werden\n"
                     u"konnte, 2 wenn nichts getan werden konnte (falscher Aufruf, kein CD-Ordner, der Ordner im\n"
-                    u"Edit-Modus, ein unbekannter oder mehrdeutiger Titel).\n"_s;
+                    u"Edit-Modus, ein unbekannter oder mehrdeutiger Titel, ein Name, der schon das Bild eines\n"
+                    u"anderen Spiels ist).\n"_s;
 }
 
 QString Quoted(const QString &text)
@@ -64,6 +70,7 @@ struct Options {
     bool fit = false, repair = false, keepOriginal = false;
     QStringList pictures;
     QString folder = u"."_s;
+    bool folderGiven = false;
 };
 
 // What went wrong before any picture was touched: exit status 2.
@@ -110,15 +117,21 @@ std::variant<Options, Refusal, bool> Parse(const QStringList &arguments)
     if (options.repair) {
         if (options.titel || options.ausgabe || options.name || positional.size() > 1)
             return Refusal{u"--reparieren nimmt nur den CD-Ordner (und --original, --einpassen)."_s};
-        if (!positional.isEmpty())
+        if (!positional.isEmpty()) {
             options.folder = positional.front();
+            options.folderGiven = true;
+        }
         return options;
     }
     if (options.keepOriginal)
         return Refusal{u"--original gilt nur mit --reparieren."_s};
-    // The last name is the CD folder when it is a folder: a picture never is one.
-    if (positional.size() >= 2 && QFileInfo(positional.constLast()).isDir())
+    // The last name is the CD folder when it is a folder: a picture never is one. Where one
+    // picture only is allowed, a second name can be nothing but the folder.
+    const bool onePicture = options.titel || options.name;
+    if (positional.size() >= 2 && (onePicture || QFileInfo(positional.constLast()).isDir())) {
         options.folder = positional.takeLast();
+        options.folderGiven = true;
+    }
     options.pictures = positional;
     if (options.pictures.isEmpty())
         return Refusal{u"Es ist kein Bild angegeben."_s};
@@ -155,6 +168,30 @@ struct Job {
     QString error;   // German; empty when the picture was written
 };
 
+// Why the folder cannot be made, in German; empty when it is there.
+QString MakeFolder(const QString &path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(path).toStdString(), error);
+    if (!error)
+        return {};
+    for (QString at = path; !at.isEmpty() && at != QFileInfo(at).path(); at = QFileInfo(at).path())
+        if (QFileInfo(at).isFile())
+            return u"%1 ist eine Datei, kein Ordner"_s.arg(at);
+    return SystemErrorText(error.value());
+}
+
+// A new file, written whole and synced, then renamed over the old one; why not, in German.
+QString WriteWhole(const QString &path, const QByteArray &bytes)
+{
+    if (QFileInfo(path).isDir())
+        return u"an seiner Stelle liegt ein Ordner"_s;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return FileErrorText(file);
+    return {};
+}
+
 QString WriteScreenshot(const QString &source, const QString &target, Framing framing, bool keepOriginal)
 {
     const PictureRead read = ReadPicture(source);
@@ -164,15 +201,23 @@ QString WriteScreenshot(const QString &source, const QString &target, Framing fr
     if (png.isEmpty())
         return u"Das Bild kann nicht auf 256 Farben gebracht werden."_s;
     const QFileInfo at(target);
-    if (!QDir().mkpath(at.absolutePath()))
-        return u"Der Bildordner %1 kann nicht angelegt werden."_s.arg(at.absolutePath());
+    if (const QString why = MakeFolder(at.absolutePath()); !why.isEmpty())
+        return u"Der Bildordner %1 kann nicht angelegt werden: %2."_s.arg(at.absolutePath(), why);
     const QString original = target + u".orig"_s;
-    if (keepOriginal && !QFileInfo::exists(original) && !QFile::copy(target, original))
-        return u"Das Original kann nicht als %1 aufbewahrt werden; das Bild bleibt, wie es war."_s.arg(original);
-    // A new file, written whole and synced, then renamed over the old one.
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-        return u"Die Datei %1 kann nicht geschrieben werden (%2)."_s.arg(target, file.errorString());
+    if (keepOriginal && !QFileInfo::exists(original)) {
+        QFile old(target);
+        QByteArray bytes;
+        QString why;
+        if (!old.open(QIODevice::ReadOnly) || (bytes = old.readAll(), old.error() != QFileDevice::NoError))
+            why = FileErrorText(old);
+        else
+            why = WriteWhole(original, bytes);
+        if (!why.isEmpty())
+            return u"Das Original kann nicht als %1 aufbewahrt werden: %2; das Bild bleibt, wie es war."_s.arg(original,
+                                                                                                             why);
+    }
+    if (const QString why = WriteWhole(target, png); !why.isEmpty())
+        return u"Die Datei %1 kann nicht geschrieben werden: %2."_s.arg(target, why);
     return {};
 }
 
@@ -230,6 +275,58 @@ std::variant<int, Refusal> FindGame(const TClientDataSet &games, const QString &
                    u"verschiedene Titel."_s.arg(Quoted(title)).arg(rows.size()).arg(named.join(u", "_s))};
 }
 
+// The games other than `gameRow` whose screenshot is the file `path` (relative to the CD
+// folder), as the screenshot loader finds it.
+QList<int> GamesNaming(const TClientDataSet &games, const QString &folder, const QString &path, int gameRow = -1)
+{
+    const int ausgabe = games.FieldIndex(GameFieldName(kAusgabe)), bildname = games.FieldIndex(GameFieldName(kBildname));
+    QList<int> rows;
+    for (int row = 0; bildname >= 0 && row < games.RecordCount(); ++row) {
+        const FieldValue name = games.ValueAtRow(row, bildname);
+        if (row == gameRow || name.isNull() || name.toText().isEmpty())
+            continue;
+        const QString theirs = ScreenshotPath(ausgabe < 0 ? FieldValue::null() : games.ValueAtRow(row, ausgabe),
+                                              name.toText());
+        if (SameScreenshotFile(folder + u'/' + theirs, folder + u'/' + QDir::cleanPath(path)))
+            rows << row;
+    }
+    return rows;
+}
+
+// A name beside `taken` in the same picture folder that no game names and no file has.
+QString FreeName(const TClientDataSet &games, const QString &folder, const QString &taken)
+{
+    const QString base = QFileInfo(taken).completeBaseName(), where = QFileInfo(taken).path() + u'/';
+    const int limit = GameTable()[kBildname].def.size;
+    for (int n = 2;; ++n) {
+        const QString suffix = u"-%1.png"_s.arg(n);
+        const QString name = base.left(limit - suffix.size()) + suffix;
+        if (!QFileInfo::exists(folder + u'/' + where + name) && GamesNaming(games, folder, where + name).isEmpty())
+            return name;
+    }
+}
+
+// Why the picture may not take the name `target`: it is another game's; empty when the file is
+// the game's own or no game's.
+QString AnotherGamesPicture(const TClientDataSet &games, const QString &folder, int gameRow, const QString &target)
+{
+    const QList<int> others = GamesNaming(games, folder, target, gameRow);
+    if (others.isEmpty())
+        return {};
+    const int titel = games.FieldIndex(GameFieldName(kTitel)), ausgabe = games.FieldIndex(GameFieldName(kAusgabe));
+    QStringList named;
+    for (int row : others) {
+        const FieldValue title = games.ValueAtRow(row, titel), edition = games.ValueAtRow(row, ausgabe);
+        named << u"%1 (%2)"_s.arg(title.isNull() ? u"ohne Titel"_s : Quoted(title.toText()),
+                                  edition.isNull() ? u"ohne Ausgabe"_s : u"Ausgabe "_s + Quoted(edition.toText()));
+    }
+    const QString listed = named.size() == 1 ? named.front()
+                                             : named.mid(0, named.size() - 1).join(u", "_s) + u" und "_s + named.last();
+    return u"%1 ist schon das Bild %2 %3; es würde ersetzt. Wählen Sie mit --name einen anderen Namen, etwa "
+           u"--name %4. Es wurde nichts geändert."_s.arg(target, others.size() == 1 ? u"des Spiels"_s : u"der Spiele"_s,
+                                                         listed, FreeName(games, folder, target));
+}
+
 // Holds the folder's edit lock while it lives.
 struct HeldLock {
     ~HeldLock() { ReleaseEditLock(); }
@@ -241,7 +338,7 @@ int Fail(const BildRun &run, const QString &message, int status = 2)
     return status;
 }
 
-int Report(const BildRun &run, const std::vector<Job> &jobs, const QString &tableNote)
+int Report(const BildRun &run, const QString &folder, const std::vector<Job> &jobs, const QString &tableNote)
 {
     int written = 0;
     for (const Job &job : jobs) {
@@ -254,6 +351,8 @@ int Report(const BildRun &run, const std::vector<Job> &jobs, const QString &tabl
         }
     }
     *run.out << u"%1 von %2 Bildern geschrieben.%3"_s.arg(written).arg(jobs.size()).arg(tableNote) << Qt::endl;
+    if (written > 0)
+        *run.out << u"CD-Ordner: %1"_s.arg(QDir::cleanPath(QDir(folder).absolutePath())) << Qt::endl;
     run.err->flush();
     return written == int(jobs.size()) ? 0 : 1;
 }
@@ -276,7 +375,7 @@ int Repair(const BildRun &run, const QString &folder, const Options &options)
         return 0;
     }
     RunJobs(jobs, folder, options, run);
-    return Report(run, jobs, {});
+    return Report(run, folder, jobs, {});
 }
 
 } // namespace
@@ -294,11 +393,18 @@ int RunSpdexbild(const BildRun &run)
         return 2;
     }
     const Options &options = std::get<Options>(parsed);
-    const QString folder = options.folder;
-    if (!QFileInfo(folder).isDir())
-        return Fail(run, u"Den Ordner %1 gibt es nicht."_s.arg(folder));
-    if (!IsCdFolder(folder))
-        return Fail(run, u"Der Ordner %1 ist kein CD-Ordner des Spieldex: die Spieletabelle spdex_d.cds fehlt."_s.arg(folder));
+    // Without a folder the current one is written to, only when it is a CD folder.
+    const QString folder = options.folderGiven ? options.folder : QDir::currentPath();
+    if (const QString problem = CdFolderProblem(folder); !problem.isEmpty()) {
+        if (options.folderGiven)
+            return Fail(run, problem + u" Es wurde nichts geschrieben."_s);
+        QString message = u"Es ist kein CD-Ordner angegeben; in den aktuellen Ordner schreibt spdexbild nur, wenn er "
+                          u"einer ist. %1 Geben Sie den CD-Ordner als letztes Argument an. Es wurde nichts "
+                          u"geschrieben."_s.arg(problem);
+        if (options.pictures.size() >= 2 && !QFileInfo::exists(options.pictures.constLast()))
+            message += u" (%1 ist kein vorhandener Ordner und wurde als Bild genommen.)"_s.arg(options.pictures.constLast());
+        return Fail(run, message);
+    }
     if (options.repair)
         return Repair(run, folder, options);
 
@@ -309,13 +415,17 @@ int RunSpdexbild(const BildRun &run)
     QString key = options.ausgabe ? PictureKey(FieldValue(*options.ausgabe)) : QString();
     const QString tableFile = folder + u'/' + kGameTableFile;
     if (options.titel) {
-        switch (TakeEditLock(folder + u'/' + kEditLockFile)) {
+        errno = 0;
+        const EditLock lock = TakeEditLock(folder + u'/' + kEditLockFile);
+        const int lockError = errno; // what the lock file's open or lock last met
+        switch (lock) {
         case EditLock::Busy:
             return Fail(run, u"Im Ordner %1 läuft der Spieldex im Edit-Modus (spieldex /e). Beenden Sie ihn zuerst; "
                              u"es wurde nichts geändert."_s.arg(folder));
         case EditLock::Unavailable:
-            return Fail(run, u"Im Ordner %1 kann die Sperre des Edit-Modus nicht angelegt werden; ist er "
-                             u"schreibgeschützt? Es wurde nichts geändert."_s.arg(folder));
+            return Fail(run, u"Im Ordner %1 kann die Sperre des Edit-Modus nicht angelegt werden: %2. Es wurde nichts "
+                             u"geändert."_s.arg(folder, lockError ? SystemErrorText(lockError)
+                                                                 : u"der Grund ist unbekannt"_s));
         case EditLock::Taken:
             held.emplace();
             break;
@@ -323,7 +433,10 @@ int RunSpdexbild(const BildRun &run)
         try {
             games.LoadFromFile(tableFile);
         } catch (const std::exception &error) {
-            return Fail(run, QString::fromUtf8(error.what()));
+            const int refused = OpenForReadingError(tableFile);
+            return Fail(run, refused ? u"Die Spieletabelle %1 kann nicht gelesen werden: %2."_s.arg(tableFile,
+                                                                                                  SystemErrorText(refused))
+                                     : QString::fromUtf8(error.what()));
         }
         const auto found = FindGame(games, *options.titel);
         if (const auto *refusal = std::get_if<Refusal>(&found))
@@ -346,6 +459,10 @@ int RunSpdexbild(const BildRun &run)
         if (byTarget.contains(target))
             return Fail(run, u"Die Bilder %1 und %2 ergäben beide %3."_s.arg(byTarget.value(target), picture, target));
         byTarget.insert(target, picture);
+        // An editor's picture never takes the place of another game's.
+        if (options.titel)
+            if (const QString clash = AnotherGamesPicture(games, folder, gameRow, target); !clash.isEmpty())
+                return Fail(run, clash);
         jobs.push_back({picture, target, false, {}});
     }
     RunJobs(jobs, folder, options, run);
@@ -365,10 +482,10 @@ int RunSpdexbild(const BildRun &run)
                 games.SaveToFile(tableFile);
                 tableNote = u" BILDNAME von %1 ist jetzt %2."_s.arg(Quoted(*options.titel), Quoted(name));
             } catch (const std::exception &error) {
-                Report(run, jobs, {});
+                Report(run, folder, jobs, {});
                 return Fail(run, u"BILDNAME wurde nicht gesetzt: %1"_s.arg(QString::fromUtf8(error.what())), 1);
             }
         }
     }
-    return Report(run, jobs, tableNote);
+    return Report(run, folder, jobs, tableNote);
 }

@@ -11,7 +11,8 @@ class QTextStream;
 // Writes each picture as the CD's screenshot under ORDNER/DATA/<key>/; with --titel also the
 // game's BILDNAME, saved as the program saves, under its edit lock.
 // Returns 0 when every picture was done, 1 when some could not be, 2 when nothing could be
-// started (wrong call, no CD folder, the folder locked, an unknown or ambiguous title).
+// started (wrong call, no CD folder, the folder locked, an unknown or ambiguous title, a name
+// that is another game's picture).
 struct BildRun {
     QStringList arguments; // without the program's name
     QTextStream *out = nullptr;

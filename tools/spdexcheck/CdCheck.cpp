@@ -1,5 +1,6 @@
 #include "CdCheck.h"
 
+#include "FileErrors.h"
 #include "ScreenshotFile.h"
 #include "ParallelWork.h"
 #include "TClientDataSet.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <filesystem>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -75,13 +78,17 @@ void Load(LoadedTable &table, const QString &file, std::vector<Finding> &finding
         Finding &f = findings.emplace_back();
         f.kind = u"table-unreadable"_s;
         f.table = f.path = file;
-        f.message = u"Die Tabelle %1 kann nicht gelesen werden: %2"_s.arg(file, QString::fromUtf8(error.what()));
+        // Where the system refuses the file itself, its reason says more than the table's.
+        const int refused = OpenForReadingError(file);
+        f.message = u"Die Tabelle %1 kann nicht gelesen werden: %2"_s.arg(
+            file, refused ? SystemErrorText(refused) + u'.' : QString::fromUtf8(error.what()));
     }
 }
 
 struct Decoded {
     int code = ssNoFile;
     QString damage; // libpng's words for a damaged file
+    int openError = 0; // why the file could not be opened (errno)
 };
 
 // The screenshots' codes, decoded on several threads at once, each with its own bitmap.
@@ -91,10 +98,13 @@ QHash<QString, Decoded> DecodeAll(const QStringList &paths, const CheckOptions &
     RunOnAllCores<QImage>(
         int(paths.size()), options.threads,
         [&](int i, QImage &bitmap) {
+            errno = 0;
             if (std::FILE *file = std::fopen(QFile::encodeName(paths[i]).constData(), "rb")) {
                 codes[size_t(i)].code = DecodeScreenshot(file, bitmap);
                 codes[size_t(i)].damage = ScreenshotDecodeError();
                 std::fclose(file);
+            } else {
+                codes[size_t(i)].openError = errno;
             }
         },
         options.progress);
@@ -185,6 +195,55 @@ QString DamageMessage(const QString &path, const QString &libpng)
     return message + u'.';
 }
 
+struct Shot {
+    int row;
+    QString path;
+};
+
+// Games beyond the first that name one picture file: each a warning naming the others, for a
+// new picture for one of them would change them all.
+void SharedScreenshots(Checker &checker, const std::vector<Shot> &shots, const std::function<QString(int)> &gameName)
+{
+    // Only names equal but for case can lead to one file: those are compared on the medium.
+    QHash<QString, std::vector<const Shot *>> alike;
+    for (const Shot &shot : shots)
+        alike[shot.path.toCaseFolded()].push_back(&shot);
+    for (const auto &candidates : std::as_const(alike)) {
+        if (candidates.size() < 2)
+            continue;
+        std::vector<std::vector<const Shot *>> files; // each file's games, in stored order
+        for (const Shot *shot : candidates) {
+            const auto same = std::find_if(files.begin(), files.end(), [shot](const auto &file) {
+                return SameScreenshotFile(file.front()->path, shot->path);
+            });
+            if (same == files.end())
+                files.push_back({shot});
+            else
+                same->push_back(shot);
+        }
+        for (const auto &file : files) {
+            for (size_t i = 1; i < file.size(); ++i) {
+                QStringList others;
+                for (const Shot *other : file)
+                    if (other != file[i])
+                        others << gameName(other->row);
+                const qsizetype shown = std::min<qsizetype>(others.size(), 10);
+                QString listed = others.mid(0, shown - 1).join(u", "_s);
+                listed += (listed.isEmpty() ? QString() : u" und "_s) + others.at(shown - 1);
+                if (others.size() > shown)
+                    listed += u" und %1 weitere"_s.arg(others.size() - shown);
+                checker.Add(Severity::Warning, u"screenshot-shared"_s, kGameTableFile, file[i]->row,
+                            GameFieldName(kBildname), file[i]->path,
+                            (others.size() == 1 ? u"Das Bild %1 ist auch das Bild des Spiels %2: "_s
+                                                : u"Das Bild %1 ist auch das Bild der Spiele %2: "_s)
+                                    .arg(file[i]->path, listed)
+                                + u"ein neues Bild für eines ersetzt es für alle. Geben Sie diesem Spiel ein eigenes "
+                                  u"(spdexbild --titel TITEL --name NAME BILD)."_s);
+            }
+        }
+    }
+}
+
 // Fills in what names each finding's record: the title, and a game's issue or a tip's
 // kind and page, from the table the finding is about.
 void NameRecords(std::vector<Finding> &findings, const LoadedTable &games, const LoadedTable &tips)
@@ -251,6 +310,38 @@ bool IsCdFolder(const QString &folder)
     return QFileInfo(QDir(folder).filePath(kGameTableFile)).isFile();
 }
 
+QString CdFolderProblem(const QString &folder)
+{
+    if (const QString notAFolder = NotAFolderText(folder); !notAFolder.isEmpty())
+        return notAFolder;
+    if (IsCdFolder(folder))
+        return {};
+    const QString table = QDir(folder).filePath(kGameTableFile);
+    if (const int error = OpenForReadingError(table); error && error != ENOENT && !QFileInfo::exists(table))
+        return u"Im Ordner %1 kann die Spieletabelle %2 nicht gesucht werden: %3."_s.arg(folder, kGameTableFile,
+                                                                                          SystemErrorText(error));
+    return u"Der Ordner %1 ist kein CD-Ordner des Spieldex: die Spieletabelle %2 fehlt."_s.arg(folder, kGameTableFile);
+}
+
+QString ScreenshotPath(const FieldValue &ausgabe, const QString &name)
+{
+    return QDir::cleanPath(u"DATA/"_s + PictureKey(ausgabe) + u'/' + name);
+}
+
+bool SameScreenshotFile(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    if (a.compare(b, Qt::CaseInsensitive) != 0)
+        return false;
+    const auto native = [](const QString &path) {
+        const QByteArray utf8 = path.toUtf8();
+        return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t *>(utf8.constData()), size_t(utf8.size())));
+    };
+    std::error_code error;
+    return std::filesystem::equivalent(native(a), native(b), error) && !error;
+}
+
 int CheckReport::Count(Finding::Severity severity) const
 {
     return int(std::count_if(findings.begin(), findings.end(),
@@ -290,10 +381,6 @@ CheckReport CheckCd(const QString &folder, const CheckOptions &options)
 
     QSet<QString> named;
     QStringList toDecode;
-    struct Shot {
-        int row;
-        QString path;
-    };
     std::vector<Shot> shots;
     const TClientDataSet &g = games.data;
     if (games.loaded) {
@@ -330,7 +417,7 @@ CheckReport CheckCd(const QString &folder, const CheckOptions &options)
                 checker.Add(Severity::Warning, u"no-screenshot"_s, kGameTableFile, row, GameFieldName(kBildname),
                             std::nullopt, u"Das Spiel hat kein Bild; die Seite zeigt das Ersatzbild."_s);
             } else {
-                const QString path = QDir::cleanPath(u"DATA/"_s + key + u'/' + *name);
+                const QString path = ScreenshotPath(issue, *name);
                 named.insert(path);
                 shots.push_back({row, path});
                 toDecode << path;
@@ -367,6 +454,12 @@ CheckReport CheckCd(const QString &folder, const CheckOptions &options)
                             u"Den Titel %1 tragen die Spiele in den Zeilen %2 der gespeicherten Reihenfolge; die "
                             u"Tipps erscheinen bei allen."_s.arg(Quoted(it.key()), listed));
         }
+        SharedScreenshots(checker, shots, [&](int row) {
+            const std::optional<QString> title = TextOf(value(row, titel)), edition = TextOf(value(row, ausgabe));
+            return u"%1 (%2) in Zeile %3"_s.arg(title ? Quoted(*title) : u"ohne Titel"_s,
+                                                edition ? u"Ausgabe "_s + Quoted(*edition) : u"ohne Ausgabe"_s)
+                .arg(row + 1);
+        });
         checker.TextLengths(g, kGameTableFile);
     }
 
@@ -382,7 +475,12 @@ CheckReport CheckCd(const QString &folder, const CheckOptions &options)
         case ssShown:
             break;
         case ssNoFile:
-            error(u"screenshot-missing"_s, u"Das Bild %1 fehlt auf der CD."_s.arg(shot.path));
+            // The reader sees a missing picture either way; the editor learns why it cannot be opened.
+            if (result.openError && result.openError != ENOENT)
+                error(u"screenshot-missing"_s, u"Das Bild %1 kann nicht geöffnet werden: %2; das Programm zeigt das "
+                                               u"Ersatzbild."_s.arg(shot.path, SystemErrorText(result.openError)));
+            else
+                error(u"screenshot-missing"_s, u"Das Bild %1 fehlt auf der CD."_s.arg(shot.path));
             break;
         case ssNotPng:
             error(u"screenshot-not-png"_s, u"Das Bild %1 ist keine PNG-Datei."_s.arg(shot.path));

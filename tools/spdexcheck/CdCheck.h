@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FieldValue.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -52,6 +54,18 @@ struct CheckOptions {
 
 // True when the folder holds a game table: what makes it a CD folder that can be checked.
 bool IsCdFolder(const QString &folder);
+
+// Why `folder` is no CD folder, in German, naming it: missing, a file, out of reach or
+// without a game table; empty when it is one.
+QString CdFolderProblem(const QString &folder);
+
+// Where the program looks for a game's screenshot, relative to the CD folder:
+// DATA/<key cut out of AUSGABE>/<name>.
+QString ScreenshotPath(const FieldValue &ausgabe, const QString &name);
+
+// True when two screenshot paths lead the screenshot loader to one file: the same name, or
+// names that differ in case only where the file system takes them for one existing file.
+bool SameScreenshotFile(const QString &a, const QString &b);
 
 // The files of the CD folder a reader's start reads, in the order it reads them, as paths
 // relative to the folder, those that exist: Windows' autorun.inf, a Linux desktop's

@@ -1,11 +1,12 @@
 // spdexcheck [--json] [FOLDER]: checks a CD folder (the current one by default) before it is
 // pressed. Exit status 0 without errors (warnings allowed), 1 with errors, 2 when the folder
-// cannot be checked at all (missing, or no game table in it); --help explains the options.
+// cannot be checked at all (missing, not a folder, or no game table in it); --help explains
+// the options.
 #include "CdCheck.h"
 #include "ParallelWork.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QDir>
 #include <QJsonDocument>
 #include <QTextStream>
 
@@ -58,16 +59,12 @@ int main(int argc, char *argv[])
             folder = argument;
         }
     }
+    // Without a folder the current one is checked, and named as it is, not as ".".
+    const QString named = folder.isEmpty() ? QDir::currentPath() : folder;
     if (folder.isEmpty())
         folder = u"."_s;
-    if (!QFileInfo(folder).isDir()) {
-        err << u"spdexcheck: Den Ordner %1 gibt es nicht."_s.arg(folder) << Qt::endl;
-        return 2;
-    }
-    if (!IsCdFolder(folder)) {
-        err << u"spdexcheck: Der Ordner %1 ist kein CD-Ordner des Spieldex: die Spieletabelle spdex_d.cds fehlt."_s.arg(
-                   folder)
-            << Qt::endl;
+    if (const QString problem = CdFolderProblem(named); !problem.isEmpty()) {
+        err << u"spdexcheck: "_s << problem << Qt::endl;
         return 2;
     }
 
