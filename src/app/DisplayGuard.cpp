@@ -83,17 +83,16 @@ QString NoDisplayLine(const QString &display, const QString &waylandDisplay, con
 {
     static const QString start = u"Spieldex kann nicht starten: "_s;
     static const QString needs = u"Spieldex braucht eine X11- oder XWayland-Sitzung"_s;
-    const bool onX11 = platform.isEmpty() || platform.startsWith(u"xcb"_s);
-    if (onX11 && display.isEmpty() && waylandDisplay.isEmpty())
+    if (displayUnreachable && display.isEmpty() && waylandDisplay.isEmpty())
         return start + u"keine grafische Sitzung (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt). "_s + needs
             + u": bitte starten Sie es auf dem Desktop, nicht auf einer Textkonsole."_s;
-    if (onX11 && display.isEmpty())
+    if (displayUnreachable && display.isEmpty())
         return start + u"die Wayland-Sitzung bietet kein XWayland (DISPLAY ist nicht gesetzt). "_s + needs
             + u": bitte schalten Sie XWayland ein oder melden Sie sich in einer X11-Sitzung an."_s;
-    if (onX11 && displayUnreachable)
+    if (displayUnreachable)
         return start + u"die Anzeige „%1“ (DISPLAY) ist nicht erreichbar. "_s.arg(display) + needs
             + u": bitte prüfen Sie, ob die Sitzung läuft, DISPLAY auf sie zeigt und Sie sie benutzen dürfen."_s;
-    // Anything else: the framework's first sentence as a detail.
+    // No X11 connection was tried: the framework's first sentence as a detail.
     const QString words = detail.section(u'\n', 0, 0).section(u". "_s, 0, 0).left(160).trimmed();
     return start + u"die Anbindung an den Bildschirm ließ sich nicht herstellen"_s
         + (platform.isEmpty() ? QString() : u" (QT_QPA_PLATFORM=%1)"_s.arg(platform))

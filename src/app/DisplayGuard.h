@@ -15,9 +15,9 @@ public:
     DisplayGuard &operator=(const DisplayGuard &) = delete;
 };
 
-// The German line for a screen the framework could not connect to, from the session's
-// environment: DISPLAY and WAYLAND_DISPLAY as given, `platform` the QT_QPA_PLATFORM asked for,
-// `displayUnreachable` whether the X11 connection was tried and failed, `detail` the
-// framework's own words.
+// The German line for a screen the framework could not connect to: DISPLAY and
+// WAYLAND_DISPLAY as given, `platform` the QT_QPA_PLATFORM asked for, `displayUnreachable`
+// whether an X11 connection was tried and failed (what is missing then follows from the two
+// variables), `detail` the framework's own words.
 QString NoDisplayLine(const QString &display, const QString &waylandDisplay, const QString &platform,
                       bool displayUnreachable, const QString &detail);
