@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "DisplayGuard.h"
 #include "EventReport.h"
 #include "GermanTexts.h"
 #include "ProcessSetup.h"
@@ -9,6 +10,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+
+#include <optional>
 
 int main(int argc, char *argv[])
 {
@@ -22,7 +25,9 @@ int main(int argc, char *argv[])
     // sets itself up. Edit mode reads it only once it holds the folder.
     if (!EditModeAsked(CommandLineTail(arguments)))
         ReadTableFileAhead(programFolder + u'/' + kGameTableFile, kGameTableFile);
+    std::optional<DisplayGuard> displayGuard(std::in_place);
     QApplication app(argc, argv);
+    displayGuard.reset();
     StartEventReport(app);
     LoadGermanTexts(app);
     RegisterProgramFonts();

@@ -9,9 +9,12 @@
  * arrive, each on a thread of its own (so a start from the page cache unpacks on all cores),
  * into an anonymous memory file, which it then executes with the same arguments and
  * environment, in the same process; SPIELDEX_PROGRAM_FILE tells the program where it really
- * lies (its folder is the CD folder). Any failure ends the launcher with a German message on
- * standard error and exit status 127; nothing unpacked from a damaged file is run (xz checks
- * every part).
+ * lies (its folder is the CD folder). Where the system forbids running a memory file
+ * (vm.memfd_noexec=2 and the like), the program runs from a private file in the first folder
+ * that may hold programs ($XDG_RUNTIME_DIR, $TMPDIR, /tmp, /var/tmp), removed as soon as it
+ * is made, so that nothing is left behind even by a crash. Any failure ends the launcher
+ * with one German line on standard error and exit status 127; nothing unpacked from a
+ * damaged file is run (xz checks every part).
  *
  * Index, just before the trailer: per part, in order, its compressed and its unpacked size,
  * each as 12 decimal digits. Trailer, the file's last 32 bytes: "SPIELDEX", then the offset
@@ -28,7 +31,10 @@
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+
+#include "ErrorText.h"
 
 #ifndef MFD_EXEC
 #define MFD_EXEC 0x0010U
@@ -41,6 +47,14 @@ static void Fail(const char *what, const char *detail)
 {
     fprintf(stderr, "Spieldex kann nicht starten: %s%s%s\n", what, detail ? ": " : "", detail ? detail : "");
     exit(127);
+}
+
+/* Fails with the German reason for `error`, the C library's words after it. */
+static void FailWith(const char *what, int error)
+{
+    char reason[256];
+    DescribeError(error, reason, sizeof reason);
+    Fail(what, reason);
 }
 
 static unsigned long long Digits(const char *text, int count)
@@ -150,21 +164,130 @@ static void *Unpack(void *argument)
     return NULL;
 }
 
-/* A memory file for the program: one that may be executed where the kernel asks for that. */
+/* A memory file for the program: one that may be executed where the kernel asks for that.
+ * -1 (errno set) where the system gives none; a kernel that forbids executable ones
+ * (vm.memfd_noexec=2) refuses MFD_EXEC with EACCES. */
 static int MemoryFile(void)
 {
     int fd = memfd_create("spieldex", MFD_CLOEXEC | MFD_EXEC);
     if (fd < 0 && errno == EINVAL)
         fd = memfd_create("spieldex", MFD_CLOEXEC);
-    if (fd < 0)
-        Fail("kein Speicher für das Programm", strerror(errno));
     return fd;
+}
+
+/* The folders a private copy of the program may run from, in the order they are tried. */
+static const char *const kPlaceVariables[] = {"XDG_RUNTIME_DIR", "TMPDIR"};
+static const char *const kPlaceFolders[] = {"/tmp", "/var/tmp"};
+enum { kPlaceCount = 4 };
+
+static const char *Place(int number)
+{
+    if (number < 2) {
+        const char *folder = getenv(kPlaceVariables[number]);
+        return folder && folder[0] == '/' ? folder : NULL;
+    }
+    return kPlaceFolders[number - 2];
+}
+
+/* A private file of `size` bytes for the program, already removed from its folder, in the
+ * first usable place from `*next` on: a writable folder on a file system that runs programs,
+ * with room for it. Opened for reading and writing; -1 when no place is left. */
+static int PlaceFile(int *next, unsigned long long size)
+{
+    for (; *next < kPlaceCount; ++*next) {
+        const char *folder = Place(*next);
+        struct stat status;
+        struct statvfs system;
+        char path[4096];
+        if (!folder || stat(folder, &status) != 0 || !S_ISDIR(status.st_mode) || access(folder, W_OK | X_OK) != 0
+            || statvfs(folder, &system) != 0 || (system.f_flag & ST_NOEXEC)
+            || snprintf(path, sizeof path, "%s/spieldex-XXXXXX", folder) >= (int)sizeof path)
+            continue;
+        const int fd = mkostemp(path, O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        unlink(path);
+        if (fchmod(fd, 0700) == 0 && ftruncate(fd, (off_t)size) == 0) {
+            /* Room for all of it now, not a full folder found halfway through unpacking. */
+            const int reserved = fallocate(fd, 0, 0, (off_t)size);
+            if (reserved == 0 || errno == EOPNOTSUPP) {
+                ++*next;
+                return fd;
+            }
+        }
+        close(fd);
+    }
+    return -1;
+}
+
+/* Runs the program in `fd` with this process's arguments and environment; returns only if
+ * the system refused (errno set), with the descriptor that now holds the program. A file
+ * written through `fd` is first opened anew for reading alone: the system runs no file that
+ * is open for writing. */
+static int Run(int fd, int isMemory, char *argv[])
+{
+    extern char **environ;
+    if (!isMemory) {
+        char path[64];
+        snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+        const int reading = open(path, O_RDONLY | O_CLOEXEC);
+        if (reading < 0)
+            return fd;
+        close(fd);
+        fd = reading;
+    }
+    fexecve(fd, argv, environ);
+    return fd;
+}
+
+/* Copies the program of `size` bytes from `from` to `to`; false on a failure. */
+static int CopyProgram(int from, int to, unsigned long long size)
+{
+    static unsigned char buffer[kWriteChunk];
+    for (unsigned long long at = 0; at < size;) {
+        const ssize_t got = pread(from, buffer, sizeof buffer, (off_t)at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return 0;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t n = pwrite(to, buffer + done, (size_t)(got - done), (off_t)(at + (unsigned long long)done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return 0;
+            done += n;
+        }
+        at += (unsigned long long)got;
+    }
+    return 1;
+}
+
+/* No place let the program run: says why, naming what the reader can change. `placeError`
+ * is why it did not run from a private file, 0 where no folder could hold one. */
+static void FailWithoutPlace(int memoryError, int placeError)
+{
+    static const char kWhatToDo[] = "Bitte setzen Sie TMPDIR auf einen beschreibbaren Ordner ohne noexec";
+    char memory[256], place[256], detail[1024];
+    DescribeError(memoryError, memory, sizeof memory);
+    if (placeError)
+        DescribeError(placeError, place, sizeof place);
+    if (placeError)
+        snprintf(detail, sizeof detail,
+                 "das System lässt es weder aus dem Arbeitsspeicher starten (%s) noch aus einer Datei in einem Ordner "
+                 "(%s). %s", memory, place, kWhatToDo);
+    else
+        snprintf(detail, sizeof detail,
+                 "das System verbietet Programme im Arbeitsspeicher (%s), und kein Ordner nimmt es auf "
+                 "(XDG_RUNTIME_DIR, TMPDIR, /tmp und /var/tmp sind nicht beschreibbar oder mit noexec eingebunden). %s",
+                 memory, kWhatToDo);
+    Fail("kein Ort, an dem das Programm laufen darf", detail);
 }
 
 static void ReadAt(int file, void *buffer, size_t size, off_t at)
 {
     if (pread(file, buffer, size, at) != (ssize_t)size)
-        Fail("die Programmdatei ist nicht lesbar", strerror(errno));
+        FailWith("die Programmdatei ist nicht lesbar", errno ? errno : EIO);
 }
 
 int main(int argc, char *argv[])
@@ -179,7 +302,7 @@ int main(int argc, char *argv[])
     const int file = open(self, O_RDONLY | O_CLOEXEC);
     struct stat status;
     if (file < 0 || fstat(file, &status) != 0)
-        Fail("die Programmdatei ist nicht lesbar", strerror(errno));
+        FailWith("die Programmdatei ist nicht lesbar", errno);
     char trailer[kTrailerSize];
     if (status.st_size < kTrailerSize)
         Fail("die Programmdatei ist beschädigt", "kein Programm angehängt");
@@ -210,9 +333,15 @@ int main(int argc, char *argv[])
     if (start + packedSize != indexAt)
         Fail("die Programmdatei ist beschädigt", "Anhang unstimmig");
 
-    const int program = MemoryFile();
-    if (ftruncate(program, (off_t)programSize) != 0)
-        Fail("kein Speicher für das Programm", strerror(errno));
+    /* In memory where the system allows it; else in the first place that takes it. */
+    int program = MemoryFile();
+    const int inMemory = program >= 0;
+    const int memoryError = inMemory ? 0 : errno;
+    int nextPlace = 0;
+    if (!inMemory && (program = PlaceFile(&nextPlace, programSize)) < 0)
+        FailWithoutPlace(memoryError, 0);
+    if (inMemory && ftruncate(program, (off_t)programSize) != 0)
+        FailWith("kein Speicher für das Programm", errno);
     unsigned char *packed = malloc(packedSize);
     if (!packed)
         Fail("kein Speicher für das Programm", NULL);
@@ -226,13 +355,16 @@ int main(int argc, char *argv[])
     /* One sweep from front to back, as a drive reads best. */
     posix_fadvise(file, (off_t)start, (off_t)packedSize, POSIX_FADV_SEQUENTIAL);
     const char *readError = NULL;
+    char readErrorText[256];
     for (unsigned long long position = 0; position < packedSize && !readError;) {
         const size_t want = packedSize - position < kReadChunk ? (size_t)(packedSize - position) : kReadChunk;
         const ssize_t got = pread(file, packed + position, want, (off_t)(start + position));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
-            readError = got < 0 ? strerror(errno) : "zu kurz";
+            if (got < 0)
+                DescribeError(errno, readErrorText, sizeof readErrorText);
+            readError = got < 0 ? readErrorText : "zu kurz";
             break;
         }
         position += (unsigned long long)got;
@@ -255,8 +387,20 @@ int main(int argc, char *argv[])
 
     if (setenv("SPIELDEX_PROGRAM_FILE", self, 1) != 0)
         Fail("kein Speicher für das Programm", NULL);
-    extern char **environ;
-    fexecve(program, argv, environ);
-    Fail("das Programm ist nicht ausführbar", strerror(errno));
+    program = Run(program, inMemory, argv);
+    /* Refused: the program is copied to each place after the one it is in, and run there. */
+    const int memoryRefusal = inMemory ? errno : memoryError;
+    int refusal = inMemory ? 0 : errno;
+    for (int copy; (copy = PlaceFile(&nextPlace, programSize)) >= 0;) {
+        errno = 0;
+        const int copied = CopyProgram(program, copy, programSize);
+        const int copyError = errno;
+        close(program);
+        if (!copied)
+            FailWith("kein Speicher für das Programm", copyError ? copyError : ENOSPC);
+        program = Run(copy, 0, argv);
+        refusal = errno;
+    }
+    FailWithoutPlace(memoryRefusal, refusal);
     return 127;
 }

@@ -13,8 +13,9 @@ QString RunningProgramPath()
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     if (!self.isEmpty())
         return self;
-    // Unpacked into memory from the CD's compressed program file, the program runs from no
-    // file of its own: the launcher names the file it came from.
+    // Unpacked from the CD's compressed program file into memory (or, where memory may not
+    // run programs, a private file removed at once), the program runs from no file of its
+    // own: the launcher names the file it came from.
     const QString packed = QFileInfo(qEnvironmentVariable("SPIELDEX_PROGRAM_FILE")).canonicalFilePath();
     if (!packed.isEmpty())
         return packed;

@@ -25,8 +25,9 @@ void SkipAbsentSessionBus()
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
 }
 
-// Unpacked into memory by the CD's launcher, the program runs from no file of its own, and
-// process lists would show the memory file's name: it takes its program file's name.
+// Unpacked by the CD's launcher into memory (or a removed private file), the program runs
+// from no file of its own, and process lists would show that file's name: it takes its
+// program file's name.
 void NameAfterProgramFile()
 {
     if (!QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().isEmpty())

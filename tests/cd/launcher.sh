@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The CD's Linux program file, damaged as a scratched disc or a broken copy would damage it:
-# the launcher refuses each with a German message and exit status 127, and never runs what
-# it unpacked from a damaged file. Skipped where make cd has not built it.
+# the launcher refuses each with one German line (the C library's words at most as a detail
+# after it) and exit status 127, and never runs what it unpacked from a damaged file. Skipped where make cd has not built it.
 # Usage: launcher.sh <CD folder>
 set -uo pipefail
 program=$1/spieldex
@@ -24,7 +24,8 @@ damaged() { # name, expected words, then a command that damages $work/spieldex
   "$@"
   local output code=0
   output=$(cd "$work" && timeout 20 ./spieldex 2>&1 >/dev/null) || code=$?
-  if [ "$code" -eq 127 ] && grep -q "^Spieldex kann nicht starten: .*$expected" <<<"$output"; then
+  if [ "$code" -eq 127 ] && [ "$(grep -c . <<<"$output")" -eq 1 ] \
+    && grep -q "^Spieldex kann nicht starten: .*$expected" <<<"$output"; then
     echo "ok: $name: $output"
   else
     echo "FAIL: $name: exit status $code, said: $output"
