@@ -59,7 +59,8 @@ protected:
             return false;
         }
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget)
+        // A dialog the system shows in the framework's place stands behind it unseen.
+        if (!widget || widget->window()->testAttribute(Qt::WA_DontShowOnScreen))
             return false;
         switch (event->type()) {
         case QEvent::Show:

@@ -334,25 +334,33 @@ choose_file() {
 # keyboard, where its file name field has the keys; the path $2 goes in as Windows writes it,
 # and the program's report that the dialog has closed ends the wait.
 choose_in_system_dialog() {
-  local dialog
-  dialog=$(find_window "$1")
-  [ -n "$dialog" ] || { fail "Wine shows no dialog titled '$1'"; report_state; return 1; }
+  local dialog=
+  eventually system_dialog_shown "$1" || { fail "Wine shows no dialog titled '$1'"; report_state; return 1; }
   eventually system_dialog_drawn "$dialog" || { fail "the dialog '$1' was never drawn"; return 1; }
   x_focus_is "$dialog" || xdotool windowfocus --sync "$dialog" 2>/dev/null
   eventually x_focus_is "$dialog" \
     || { fail "the X server keeps the keyboard from '$1' (at '$(xdotool getwindowname "$(x_focus)" 2>/dev/null)')"; return 1; }
-  # The keys reach the dialog in the order sent: the name proposed replaced, the path, Return.
-  xdotool key ctrl+a type --delay 20 "${2//\//\\}"
+  # The keys reach the dialog in the order sent: the name proposed selected (the field's
+  # edit takes no Ctrl+A) and replaced by the path, then Return.
+  xdotool key End shift+Home type --delay 20 "${2//\//\\}"
   xdotool key Return
   await "system-dialog-closed|$1" || { fail "the dialog '$1' did not take the path ${2//\//\\}"; return 1; }
 }
 
-# True once Wine has drawn its dialog $1: its face colour fills most of it, where an X
-# window not yet drawn shows what lay below it or black.
+# True once the X server shows a window titled $1; sets dialog to it. Asked anew until then:
+# while Wine builds the dialog, a window xdotool's search comes upon may be gone before it is
+# asked about, which ends that search.
+system_dialog_shown() {
+  dialog=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
+  [ -n "$dialog" ]
+}
+
+# True once Wine has drawn its file dialog $1: the white of its folder tree and file list
+# fills most of it, where an X window not yet drawn shows black or what lay below it.
 system_dialog_drawn() {
-  local WIDTH HEIGHT
+  local WINDOW X Y WIDTH HEIGHT SCREEN
   eval "$(xdotool getwindowgeometry --shell "$1")"
-  [ "$("$XSHOT" "$1" --count $SYSTEM_DIALOG_FACE 0 0 "$WIDTH" "$HEIGHT")" -gt $((WIDTH * HEIGHT / 2)) ]
+  [ "$("$XSHOT" "$1" --count 255 255 255 0 0 "$WIDTH" "$HEIGHT")" -gt $((WIDTH * HEIGHT / 2)) ]
 }
 
 # Opens the import/export dialog from the table view and presses the keys $2... in it, the
