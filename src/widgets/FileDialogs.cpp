@@ -123,7 +123,7 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *owner, const FileDialogRequ
                                             FileDialogKind kind)
 {
     auto dialog = std::make_unique<QFileDialog>(owner, request.title, QDir::currentPath(), request.filter);
-    // Set first: the framework reads it before any other setting.
+    // Before any other setting: by it the framework builds its own widgets or leaves it to the system.
     dialog->setOption(QFileDialog::DontUseNativeDialog, kind == FileDialogKind::Framework);
     dialog->setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
