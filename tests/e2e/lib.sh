@@ -113,15 +113,23 @@ start_program() {
 # several with that title, the program's own; Wine's windows belong to its own processes,
 # not to the one started: there the newest that is not one of the windows $2...
 find_window() {
-  local title=$1 id candidates
+  local title=$1 id candidates=
   shift
-  candidates=$(timeout "$wait_limit" xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null)
+  eventually windows_titled "$title"
   for id in $candidates; do
     [ "$(xdotool getwindowpid "$id" 2>/dev/null)" = "$program_pid" ] && { echo "$id"; return; }
   done
   for id in $candidates; do
     [[ " $* " == *" $id "* ]] || echo "$id"
   done | tail -n 1
+}
+
+# True once the X server shows windows titled $1; sets candidates to them. Asked anew until
+# then: a search that comes upon a window going away (Wine's, while its programs end or build
+# a dialog) ends with an X error and finds nothing.
+windows_titled() {
+  candidates=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)
+  [ -n "$candidates" ]
 }
 
 # For the log of a window that never came: whether the program still runs and where each of
@@ -334,8 +342,9 @@ choose_file() {
 # keyboard, where its file name field has the keys; the path $2 goes in as Windows writes it,
 # and the program's report that the dialog has closed ends the wait.
 choose_in_system_dialog() {
-  local dialog=
-  eventually system_dialog_shown "$1" || { fail "Wine shows no dialog titled '$1'"; report_state; return 1; }
+  local dialog
+  dialog=$(find_window "$1")
+  [ -n "$dialog" ] || { fail "Wine shows no dialog titled '$1'"; report_state; return 1; }
   eventually system_dialog_drawn "$dialog" || { fail "the dialog '$1' was never drawn"; return 1; }
   x_focus_is "$dialog" || xdotool windowfocus --sync "$dialog" 2>/dev/null
   eventually x_focus_is "$dialog" \
@@ -345,14 +354,6 @@ choose_in_system_dialog() {
   xdotool key End shift+Home type --delay 20 "${2//\//\\}"
   xdotool key Return
   await "system-dialog-closed|$1" || { fail "the dialog '$1' did not take the path ${2//\//\\}"; return 1; }
-}
-
-# True once the X server shows a window titled $1; sets dialog to it. Asked anew until then:
-# while Wine builds the dialog, a window xdotool's search comes upon may be gone before it is
-# asked about, which ends that search.
-system_dialog_shown() {
-  dialog=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
-  [ -n "$dialog" ]
 }
 
 # True once Wine has drawn its file dialog $1: the white of its folder tree and file list
