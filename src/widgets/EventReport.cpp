@@ -59,7 +59,7 @@ protected:
             return false;
         }
         auto *widget = qobject_cast<QWidget *>(watched);
-        // A dialog the system shows in the framework's place stands behind it unseen.
+        // The framework's dialog standing unseen behind the system's own is no window shown.
         if (!widget || widget->window()->testAttribute(Qt::WA_DontShowOnScreen))
             return false;
         switch (event->type()) {
