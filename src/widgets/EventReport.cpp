@@ -59,7 +59,8 @@ protected:
             return false;
         }
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget)
+        // The framework's dialog standing unseen behind the system's own is no window shown.
+        if (!widget || widget->window()->testAttribute(Qt::WA_DontShowOnScreen))
             return false;
         switch (event->type()) {
         case QEvent::Show:

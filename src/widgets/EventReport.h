@@ -19,6 +19,10 @@ class QApplication;
 //   key|KEY, click|TITLE      a key or mouse button let go was handled, with all it set off
 //                             but a modal window's own run
 //   page|TITEL                the review page was drawn for a game
+//   system-dialog|TITLE       the system's own file dialog TITLE was asked for (Windows'
+//                             common dialog: its window is the system's, drawn and fed
+//                             keys by the system, so nothing above is reported of it)
+//   system-dialog-closed|TITLE  it has closed, with a file chosen or none
 void StartEventReport(QApplication &app);
 
 // Appends kind|what, where the report runs.

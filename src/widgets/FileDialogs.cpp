@@ -1,5 +1,7 @@
 #include "FileDialogs.h"
 
+#include "EventReport.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -72,7 +74,14 @@ private:
     static std::optional<QString> Run(QWidget *owner, const FileDialogRequest &request, bool forSaving)
     {
         const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(owner, request, forSaving);
-        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        // The system's dialog is none of the program's windows: a driver waits on these two.
+        const bool system = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+        if (system)
+            ReportEvent(QStringLiteral("system-dialog"), request.title);
+        const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
+        if (system)
+            ReportEvent(QStringLiteral("system-dialog-closed"), request.title);
+        if (!chosen)
             return std::nullopt;
         return dialog->selectedFiles().constFirst();
     }
@@ -100,16 +109,30 @@ FileDialogService *SetFileDialogService(FileDialogService *service)
     return previous;
 }
 
+FileDialogKind FileDialogKindOn(const QString &platformName)
+{
+    return platformName == QLatin1String("windows") ? FileDialogKind::System : FileDialogKind::Framework;
+}
+
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *owner, const FileDialogRequest &request, bool forSaving)
 {
+    return MakeFileDialog(owner, request, forSaving, FileDialogKindOn(QGuiApplication::platformName()));
+}
+
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *owner, const FileDialogRequest &request, bool forSaving,
+                                            FileDialogKind kind)
+{
     auto dialog = std::make_unique<QFileDialog>(owner, request.title, QDir::currentPath(), request.filter);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // Before any other setting: by it the framework builds its own widgets or leaves it to the system.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, kind == FileDialogKind::Framework);
     dialog->setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     dialog->setDefaultSuffix(request.defaultSuffix);
-    dialog->setProxyModel(new GermanFileDetails(dialog.get()));
+    if (kind == FileDialogKind::Framework)
+        dialog->setProxyModel(new GermanFileDetails(dialog.get()));
     dialog->selectFile(request.initialName);
-    GiveRoom(*dialog);
+    if (kind == FileDialogKind::Framework)
+        GiveRoom(*dialog);
     return dialog;
 }

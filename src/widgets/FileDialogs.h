@@ -33,6 +33,14 @@ std::optional<QString> AskFileToSave(QWidget *owner, const FileDialogRequest &re
 // brings the real dialogs back.
 FileDialogService *SetFileDialogService(FileDialogService *service);
 
-// The dialog the real service runs: the framework's own (never the desktop's, so that its
-// texts are German like the rest), in the current folder with the proposed name.
+// Which dialogs the real service runs: Windows' own on Windows' window system, with the
+// places an editor knows from every other program there; the framework's own elsewhere
+// (a Linux desktop's would speak the desktop's language and look, not the program's German).
+enum class FileDialogKind { Framework, System };
+FileDialogKind FileDialogKindOn(const QString &platformName);
+
+// The dialog the real service runs, of the kind for this window system or the one given, in
+// the current folder with the proposed name.
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *owner, const FileDialogRequest &request, bool forSaving);
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget *owner, const FileDialogRequest &request, bool forSaving,
+                                            FileDialogKind kind);

@@ -223,14 +223,14 @@ active_window() {
 # it, or has closed the window that had the keyboard (a box that Return closes goes before
 # the key is let go, and the letting go goes with it). With -o TITLE first, the key opens
 # the modal window TITLE, which then has the keyboard while the window below lets no key
-# through: the new window drawn is the sign.
+# through: the new window drawn is the sign, or the system's own dialog asked for.
 send_key() {
   local opens=
   [ "$1" = -o ] && { opens=$2; shift 2; }
   local name=$(key_name "${!#}") holder=$(active_window)
   mark
   xdotool "$@"
-  await "key|$name" ${holder:+"hidden|$holder"} ${opens:+"painted|$opens"} \
+  await "key|$name" ${holder:+"hidden|$holder"} ${opens:+"painted|$opens" "system-dialog|$opens"} \
     || { fail "the key ${!#} was not handled (the X server's focus: '$(xdotool getwindowname "$(x_focus)" 2>/dev/null)'; the program's last reports: $(tail -n 4 "$events" | tr '\n' ' '))"; return 1; }
 }
 
@@ -324,15 +324,49 @@ confirm_box() {
   wait_until_closed "$1"
 }
 
-# Types a path into the file dialog titled $1 (shown since the mark) and confirms it.
+# Types the path $2 into the file dialog titled $1 (asked for since the mark) and confirms
+# it: the program's own dialog, or the system's (Windows' common dialog under Wine).
 choose_file() {
   local dialog
+  reported "system-dialog|$1" || reported "painted|$1" || await "system-dialog|$1" "painted|$1" \
+    || { fail "no dialog titled '$1'"; report_state; return 1; }
+  if reported "system-dialog|$1"; then
+    choose_in_system_dialog "$@"
+    return
+  fi
   dialog=$(wait_for_window "$1")
   [ -n "$dialog" ] || { fail "no dialog titled '$1'"; report_state; return 1; }
   wait_for_focus "$1" fileNameEdit || return 1
   press ctrl+a
   type_text "$2"
   press Return
+}
+
+# The system's file dialog titled $1 is Wine's window, which the program neither draws nor
+# watches: found by its title, waited for until it is drawn and holds the X server's
+# keyboard, where its file name field has the keys; the path $2 goes in as Windows writes it,
+# and the program's report that the dialog has closed ends the wait.
+choose_in_system_dialog() {
+  local dialog
+  dialog=$(find_window "$1")
+  [ -n "$dialog" ] || { fail "Wine shows no dialog titled '$1'"; report_state; return 1; }
+  eventually system_dialog_drawn "$dialog" || { fail "the dialog '$1' was never drawn"; return 1; }
+  x_focus_is "$dialog" || xdotool windowfocus --sync "$dialog" 2>/dev/null
+  eventually x_focus_is "$dialog" \
+    || { fail "the X server keeps the keyboard from '$1' (at '$(xdotool getwindowname "$(x_focus)" 2>/dev/null)')"; return 1; }
+  # The keys reach the dialog in the order sent: the name proposed selected (the field's
+  # edit takes no Ctrl+A) and replaced by the path, then Return.
+  xdotool key End shift+Home type --delay 20 "${2//\//\\}"
+  xdotool key Return
+  await "system-dialog-closed|$1" || { fail "the dialog '$1' did not take the path ${2//\//\\}"; return 1; }
+}
+
+# True once Wine has drawn its file dialog $1: the white of its folder tree and file list
+# fills most of it, where an X window not yet drawn shows black or what lay below it.
+system_dialog_drawn() {
+  local WINDOW X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  [ "$("$XSHOT" "$1" --count 255 255 255 0 0 "$WIDTH" "$HEIGHT")" -gt $((WIDTH * HEIGHT / 2)) ]
 }
 
 # Opens the import/export dialog from the table view and presses the keys $2... in it, the

@@ -2,10 +2,11 @@
 # Edit mode of the Windows program under Wine, beside the Linux program on one folder:
 #  - an editor of either system keeps the other, and a second Windows editor, out: the second
 #    is told the folder is taken and runs as a reader;
-#  - the Windows editor's export is byte for byte the Linux editor's;
-#  - a file imported by the Windows editor is in the table file once it ends, and the next
-#    Windows run shows it; the folder then holds no lock file, and that reader's run changes
-#    nothing in it.
+#  - the Windows editor's export, through Windows' own save dialog, is byte for byte the Linux
+#    editor's, through Qt's;
+#  - a file imported by the Windows editor, through Windows' own open dialog, is in the table
+#    file once it ends, and the next Windows run shows it; the folder then holds no lock file,
+#    and that reader's run changes nothing in it.
 # Usage (under Xvfb): edit_mode.sh <CD folder with both programs> <xshot> <wine-run.sh>
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -59,10 +60,20 @@ export_from() {
   click_at 175 436
   wait_for_exit
 }
+# Which file dialog titled $1 the last program ran, by its reports: the system's or Qt's own.
+dialog_kind() {
+  if grep -qxF "system-dialog|$1" "$events"; then echo system
+  elif grep -qxF "painted|$1" "$events"; then echo own
+  else echo none; fi
+}
 export=$work/linux.txt
 export_from "${linux[@]}"
+[ "$(dialog_kind "Datei exportieren")" = own ] && pass "the Linux editor exports through Qt's own dialog" \
+  || fail "the Linux editor's save dialog: $(dialog_kind "Datei exportieren")"
 export=Z:$work/windows.txt
 export_from "${windows[@]}"
+[ "$(dialog_kind "Datei exportieren")" = system ] && pass "the Windows editor exports through Windows' own dialog" \
+  || fail "the Windows editor's save dialog: $(dialog_kind "Datei exportieren")"
 if [ -s "$work/linux.txt" ] && cmp -s "$work/linux.txt" "$work/windows.txt"; then
   pass "the Windows export is the Linux export, byte for byte ($(wc -c <"$work/linux.txt") bytes)"
 else
@@ -78,6 +89,8 @@ press_in_import_export "Spieldex: Warnung" alt+i
 if confirm_box "Spieldex: Warnung"; then
   choose_file "Datei importieren" "Z:$work/marked.txt"
   wait_until_closed "Spieldex: Importieren/Exportieren" || fail "the import dialog stayed open"
+  [ "$(dialog_kind "Datei importieren")" = system ] && pass "the Windows editor imports through Windows' own dialog" \
+    || fail "the Windows editor's open dialog: $(dialog_kind "Datei importieren")"
 else
   fail "no warning before the import"
 fi
