@@ -21,7 +21,10 @@ trap 'stop_server; rm -rf "$work"' EXIT
 start_server() {
   rm -f "$work/display"
   mkfifo "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  # -noreset: the server would otherwise reset when its last client leaves (the check below
+  # that it answers), and a client coming meanwhile, such as the test's window manager, is
+  # turned away.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   server=$!
   display=
   read -r -t 30 display <"$work/display" || true
