@@ -37,6 +37,11 @@ watch_start() {
 if [ "${SPIELDEX_IN_NAMESPACE:-}" = 1 ]; then
   work=$3 case=$4
   echo 2 >/proc/sys/vm/memfd_noexec || { echo "no vm.memfd_noexec here"; exit 3; }
+  # The test's folder and the CD folder may lie under /tmp, which is covered below: both
+  # are seen through /mnt, on a tmpfs of this namespace alone.
+  mount -t tmpfs -o size=1m spieldex /mnt && mkdir /mnt/work /mnt/cd \
+    && mount --bind "$work" /mnt/work && mount --bind "$(dirname "$program")" /mnt/cd || exit 3
+  work=/mnt/work program=/mnt/cd/spieldex
   for folder in noexec noexec-tmp noexec-vartmp; do
     mkdir -p "$work/$folder" && mount -t tmpfs -o noexec,size=64m spieldex "$work/$folder" || exit 3
   done
@@ -53,7 +58,7 @@ if [ "${SPIELDEX_IN_NAMESPACE:-}" = 1 ]; then
 fi
 
 [ -f "$program" ] || { echo "SKIPPED: no CD program $program: make cd lays it out"; exit 77; }
-# Not in /tmp, which the namespaces cover with folders of their own.
+# Beside the test, not in /tmp, which the namespaces cover with folders of their own.
 work=$(mktemp -d -p "$PWD" launcher-places.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 failures=0
