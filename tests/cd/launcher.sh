@@ -4,6 +4,7 @@
 # after it) and exit status 127, and never runs what it unpacked from a damaged file. Skipped where make cd has not built it.
 # Usage: launcher.sh <CD folder>
 set -uo pipefail
+source "$(dirname "$0")/refusal.sh"
 program=$1/spieldex
 [ -f "$program" ] || { echo "SKIPPED: no CD program $program: make cd lays it out"; exit 77; }
 [ "$(tail -c 32 "$program" | head -c 8)" = SPIELDEX ] || { echo "FAIL: $program is not the CD's packed program"; exit 1; }
@@ -24,13 +25,7 @@ damaged() { # name, expected words, then a command that damages $work/spieldex
   "$@"
   local output code=0
   output=$(cd "$work" && timeout 20 ./spieldex 2>&1 >/dev/null) || code=$?
-  if [ "$code" -eq 127 ] && [ "$(grep -c . <<<"$output")" -eq 1 ] \
-    && grep -q "^Spieldex kann nicht starten: .*$expected" <<<"$output"; then
-    echo "ok: $name: $output"
-  else
-    echo "FAIL: $name: exit status $code, said: $output"
-    failures=$((failures + 1))
-  fi
+  check_refusal "$name" "$expected" "$code" "$output"
 }
 flip_byte() {
   local old

@@ -6,6 +6,7 @@
 # draw off-screen (QT_QPA_PLATFORM=offscreen, as the tests run) is never refused.
 # Usage: start_refusals.sh <program> [<platform plugin folder with offscreen>]
 set -uo pipefail
+source "$(dirname "$0")/refusal.sh"
 program=$1
 offscreen_plugins=${2:-}
 [ -x "$program" ] || { echo "SKIPPED: no program $program: make cd lays out the CD's"; exit 77; }
@@ -22,13 +23,7 @@ refused() { # name, expected words, then the environment the program runs in
   local output code=0
   output=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE "$@" \
     timeout 60 "$program" 2>&1 >/dev/null) || code=$?
-  if [ "$code" -eq 127 ] && [ "$(grep -c . <<<"$output")" -eq 1 ] \
-    && grep -q "^Spieldex kann nicht starten: .*$expected" <<<"$output"; then
-    echo "ok: $name: $output"
-  else
-    echo "FAIL: $name: exit status $code, said: $output"
-    failures=$((failures + 1))
-  fi
+  check_refusal "$name" "$expected" "$code" "$output"
 }
 refused "a text console" "keine grafische Sitzung .*X11- oder XWayland-Sitzung"
 refused "Wayland without XWayland" "kein XWayland .*XWayland ein" WAYLAND_DISPLAY=wayland-spieldex-none
