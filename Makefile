@@ -7,7 +7,7 @@ PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev \
 	libsqlite3-dev sqlite3 libicu-dev libpng-dev zlib1g-dev libimagequant-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth xdotool x11-utils openbox fonts-liberation2 time \
-	qt6-translations-l10n patchelf xorriso woff2 strace
+	qt6-translations-l10n patchelf xorriso woff2 strace chromium
 
 .PHONY: all deps configure build demo test bench cd cd-image sanitize clean windows windows-test
 
@@ -26,8 +26,9 @@ demo: build
 	@scripts/run-demo.sh $(BUILD)
 
 # Both programs are built first, so the CD the tests see is the whole CD; then both suites run
-# side by side.
+# side by side. The browser tests' npm packages are installed first where they are missing.
 test: windows cd
+	@scripts/install-web-tests.sh
 	@scripts/run-tests.sh $(BUILD) $(JOBS)
 
 # The Windows program, cross-built into $(BUILD)/windows and put into the CD folder as
