@@ -1,0 +1,68 @@
+// web.lighthouse: Lighthouse scores the copy for a web server (spdexweb --ziel), served from
+// 127.0.0.1, 100 for accessibility and for best practices on the start page and a review page.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { need, skip, makeArchive, launch, check, run, chromiumPath, chromiumArgs } = require('./lib');
+
+const types = { '.html': 'text/html; charset=utf-8', '.css': 'text/css; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+  '.png': 'image/png', '.woff2': 'font/woff2', '.bmp': 'image/bmp', '.svg': 'image/svg+xml', '.ico': 'image/x-icon' };
+
+// A plain static server for one folder, on a free port of 127.0.0.1.
+function serve(root) {
+  const server = http.createServer((request, response) => {
+    const file = path.join(root, decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    fs.readFile(file.endsWith('/') ? path.join(file, 'index.html') : file, (error, body) => {
+      if (error || !file.startsWith(root)) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' }).end(body);
+    });
+  });
+  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
+}
+
+// What an audit found, briefly: its first few items.
+const itemsOf = (audit) => (audit.details?.items || []).slice(0, 3)
+  .map((item) => ` | ${item.description || item.url || item.node?.snippet || JSON.stringify(item).slice(0, 150)}`).join('');
+
+run('web.lighthouse', async () => {
+  need('lighthouse');
+  const { default: lighthouse } = await import('lighthouse');
+  const chromeLauncher = await import('chrome-launcher');
+  const archive = makeArchive({ ziel: true });
+  // The review page: the start page's first link, read from the served copy.
+  const browser = await launch();
+  const server = await serve(archive.served);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const page = await browser.newPage();
+  await page.goto(`${base}index.html`);
+  const review = await page.$eval('#spiele tbody tr a', (a) => a.getAttribute('href'));
+  await browser.close();
+
+  let chrome;
+  try {
+    chrome = await chromeLauncher.launch({ chromePath: chromiumPath, chromeFlags: ['--headless=new', ...chromiumArgs] });
+  } catch (e) {
+    skip(`Chromium (${chromiumPath}) cannot start for Lighthouse: ${e.message.split('\n')[0]}`);
+  }
+  try {
+    for (const file of ['index.html', review]) {
+      const { lhr } = await lighthouse(`${base}${file}`,
+        { port: chrome.port, logLevel: 'error', onlyCategories: ['accessibility', 'best-practices'] });
+      for (const [id, category] of Object.entries(lhr.categories)) {
+        const score = Math.round(category.score * 100);
+        console.log(`${file}: ${category.title} ${score}`);
+        const lost = category.auditRefs.filter((ref) => ref.weight > 0 && lhr.audits[ref.id].score !== null && lhr.audits[ref.id].score < 1);
+        check(score === 100, `${file}: ${id} scores ${score}, not 100`,
+          lost.map((ref) => `${ref.id}: ${lhr.audits[ref.id].title}${itemsOf(lhr.audits[ref.id])}`).join('\n      '));
+      }
+      if (lhr.runtimeError) check(false, `${file}: Lighthouse: ${lhr.runtimeError.message}`);
+    }
+  } finally {
+    await chrome.kill();
+    server.close();
+  }
+});
