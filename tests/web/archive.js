@@ -59,7 +59,7 @@ run('web.archive', async () => {
     await page.fill('#suche', text);
     same(await shownRows(page), games, `search ${JSON.stringify(text)} finds the program's games`);
     const status = await page.textContent('#anzahl');
-    check(status.includes(String(games.length)), `search ${JSON.stringify(text)}: #anzahl names ${games.length}`, `it says "${status}"`);
+    check(status.replace(/[.\s\u00a0\u202f]/g, '').includes(String(games.length)), `search ${JSON.stringify(text)}: #anzahl names ${games.length}`, `it says "${status}"`);
   }
   check(await page.getAttribute('#anzahl', 'role') === 'status', '#anzahl has role=status');
 

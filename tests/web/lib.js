@@ -47,10 +47,11 @@ const edgeGames = [
 ];
 const sql = (text) => `'${String(text).replace(/'/g, "''")}'`;
 
-// A CD folder in a temporary folder: the build's demo tables with the games above, the
-// build's screenshots and faces, and the archive spdexweb writes into its WEB/.
-// With ziel, the self-contained copy for a web server is written there as well.
-function makeArchive({ ziel = false } = {}) {
+// A CD folder in a temporary folder: the build's demo tables with the games above (or, with
+// games, mkdemo's tables of that many games), the build's screenshots and faces, and the
+// archive spdexweb writes into its WEB/. With ziel, the self-contained copy for a web server
+// is written there as well.
+function makeArchive({ ziel = false, games = 0 } = {}) {
   const cd = env('SPIELDEX_CD_DIR');
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'spieldex-web-'));
   process.on('exit', () => fs.rmSync(root, { recursive: true, force: true }));
@@ -58,6 +59,10 @@ function makeArchive({ ziel = false } = {}) {
   fs.mkdirSync(folder);
   for (const file of ['spdex_d.cds', 'spdex_t.cds', 'spdexpic.bmp']) fs.copyFileSync(path.join(cd, file), path.join(folder, file));
   for (const dir of ['DATA', 'fonts']) fs.symlinkSync(path.join(cd, dir), path.join(folder, dir));
+  if (games) {
+    execFileSync(env('SPIELDEX_MKDEMO'), [folder, '--games', String(games), '--tables-only']);
+    return writeArchive(folder, root, ziel);
+  }
   const rows = edgeGames.map(([title, issue, rating, extras, extraCd, picture]) => {
     const bild = picture === '' ? 'NULL'
       : picture.endsWith('.png') ? sql(picture)
@@ -68,6 +73,10 @@ function makeArchive({ ziel = false } = {}) {
       'Testhaus', 'Rätsel', ${sql(extras)}, ${sql(extraCd)}, ${bild});`;
   });
   execFileSync('sqlite3', [path.join(folder, 'spdex_d.cds'), rows.join('\n')]);
+  return writeArchive(folder, root, ziel);
+}
+
+function writeArchive(folder, root, ziel) {
   const web = env('SPIELDEX_WEB');
   execFileSync(web, [folder], { stdio: ['ignore', 'inherit', 'inherit'] });
   const archive = { folder, web: path.join(folder, 'WEB') };
