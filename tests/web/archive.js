@@ -38,7 +38,7 @@ run('web.archive', async () => {
   await page.goto(archive.url('index.html'));
   const columns = await page.$$eval('#spiele thead th', (cells) => cells.map((th) => {
     const button = th.querySelector('button[data-feld]');
-    return [button?.dataset.feld, th.textContent.trim()];
+    return [button?.dataset.feld, button?.textContent.trim()];
   }));
   same(columns, program.columns, 'the columns are the table view\'s, in field order, with its titles');
   same(await shownRows(page), byTitle, 'the rows start in title order');
@@ -81,6 +81,7 @@ run('web.archive', async () => {
   // from the first runs through all of them in title order, with titles as the program's.
   const plain = await browser.newContext({ javaScriptEnabled: false, viewport: { width: 1280, height: 900 } });
   plain.on('request', (request) => requests.push(request.url()));
+  plain.on('requestfailed', (request) => check(false, `request failed: ${request.url()}`, request.failure()?.errorText));
   const reader = await plain.newPage();
   await reader.goto(archive.url('index.html'));
   const plainLinks = await reader.$$eval('#spiele tbody tr td:first-child a, #spiele tbody tr th:first-child a',

@@ -126,6 +126,7 @@ function same(actual, expected, what) {
 }
 
 function run(name, body) {
+  need('playwright-core');
   const started = Date.now();
   body().then(() => {
     console.log(`${name}: ${failures ? `${failures} finding(s)` : 'ok'} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
