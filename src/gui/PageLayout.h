@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QRgb>
 #include <QSize>
 
 // The review page and the skinned windows, in window pixels: where the renderer paints the
@@ -76,5 +77,14 @@ inline constexpr QRect TableGrid = Box(16, 16, 624, 308);
 inline constexpr QRect TipsGrid = Box(16, 16, 464, 280);
 inline constexpr QRect TipsCloseButton(QPoint(306, 300), FacePicture);
 inline constexpr QRect FallbackMarker = Box(16, 208, 32, 224);
+
+// The colours the page's values are painted in.
+inline constexpr QRgb ValueWhite = qRgb(255, 255, 255);
+inline constexpr QRgb ValueBlack = qRgb(0, 0, 0);
+inline constexpr QRgb TitleGrey = qRgb(156, 156, 156);
+inline constexpr QRgb OverallRed = qRgb(255, 0, 0);
+inline constexpr QRgb LitGreen = qRgb(0, 192, 0);
+inline constexpr QRgb LitAmber = qRgb(255, 192, 0);
+inline constexpr QRgb LitRed = qRgb(255, 0, 0);
 
 } // namespace PageLayout
