@@ -29,7 +29,9 @@ run('web.archive', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const requests = [];
   context.on('request', (request) => requests.push(request.url()));
-  context.on('requestfailed', (request) => check(false, `request failed: ${request.url()}`, request.failure()?.errorText));
+  const failed = new Map(); // url: why
+  const fail = (request) => failed.set(request.url().replace(/^file:\/\/.*?\/WEB\//, 'WEB/'), request.failure()?.errorText);
+  context.on('requestfailed', fail);
   const page = await context.newPage();
   const pageErrors = [];
   page.on('pageerror', (error) => pageErrors.push(error.message));
@@ -81,7 +83,7 @@ run('web.archive', async () => {
   // from the first runs through all of them in title order, with titles as the program's.
   const plain = await browser.newContext({ javaScriptEnabled: false, viewport: { width: 1280, height: 900 } });
   plain.on('request', (request) => requests.push(request.url()));
-  plain.on('requestfailed', (request) => check(false, `request failed: ${request.url()}`, request.failure()?.errorText));
+  plain.on('requestfailed', fail);
   const reader = await plain.newPage();
   await reader.goto(archive.url('index.html'));
   const plainLinks = await reader.$$eval('#spiele tbody tr td:first-child a, #spiele tbody tr th:first-child a',
@@ -89,16 +91,26 @@ run('web.archive', async () => {
   same(plainLinks, links, 'without JavaScript the start page links every game in title order');
   const files = fs.readdirSync(`${archive.web}/spiele`).filter((name) => name.endsWith('.html')).map((name) => `spiele/${name}`);
   same([...new Set(links)].sort(), files.sort(), 'the start page links every review page there is, each once');
+  const wrong = { title: [], prev: [], next: [] };
   for (let i = 0; i < links.length; i++) {
-    await reader.goto(archive.url(links[i]));
+    await reader.goto(archive.url(links[i]), { waitUntil: 'domcontentloaded' });
     const [title, issue] = byTitle[i];
-    const seen = await reader.evaluate(() => {
+    const [seenTitle, prev, next] = await reader.evaluate(() => {
       const rel = (which) => [...new Set([...document.querySelectorAll(`link[rel="${which}"], a[rel~="${which}"]`)].map((e) => e.href))];
       return [document.title, rel('prev'), rel('next')];
     });
-    same(seen, [`${title} – Ausgabe ${issue} – Spieldex`.replace(/\s+/g, ' ').trim(),
-      i > 0 ? [archive.url(links[i - 1])] : [], i + 1 < links.length ? [archive.url(links[i + 1])] : []],
-    `${links[i]}: its title, rel=prev and rel=next`);
+    const expected = {
+      title: (issue ? `${title} – Ausgabe ${issue} – Spieldex` : `${title} – Spieldex`).replace(/\s+/g, ' ').trim(),
+      prev: JSON.stringify(i > 0 ? [archive.url(links[i - 1])] : []),
+      next: JSON.stringify(i + 1 < links.length ? [archive.url(links[i + 1])] : []),
+    };
+    const seen = { title: seenTitle, prev: JSON.stringify(prev), next: JSON.stringify(next) };
+    for (const what of Object.keys(wrong))
+      if (seen[what] !== expected[what]) wrong[what].push(`${links[i]}: "${seen[what]}", expected "${expected[what]}"`);
+  }
+  for (const [what, pages] of Object.entries(wrong)) {
+    check(pages.length === 0, `review pages' ${what === 'title' ? '<title> "TITEL – Ausgabe AUSGABE – Spieldex"' : `rel=${what}`}: ` +
+      `${pages.length} of ${links.length} wrong`, pages.slice(0, 3).join('\n      '));
   }
 
   // A phone's width: the review page fits without sideways scrolling (with and without
@@ -127,6 +139,8 @@ run('web.archive', async () => {
 
   const away = requests.filter((url) => !url.startsWith('file://'));
   check(away.length === 0, `no request leaves file:// (${requests.length} requests)`, away.slice(0, 5).join(', '));
+  check(failed.size === 0, `every file the pages ask for is there: ${failed.size} missing`,
+    [...failed].slice(0, 8).map(([url, why]) => `${url} (${why})`).join('\n      '));
   check(pageErrors.length === 0, 'no script error', pageErrors.slice(0, 3).join(' | '));
   await browser.close();
 });

@@ -9,7 +9,7 @@ const games = 10001;
 const page = 500;
 const part = 10000;
 
-const shownRows = (tab) => tab.$$eval('#spiele tbody tr', (rows) => rows
+const shownRows = (tab, table = '#spiele') => tab.$$eval(`${table} tbody tr`, (rows) => rows
   .filter((row) => row.getClientRects().length > 0)
   .map((row) => [row.cells[0].textContent, row.cells[1].textContent]));
 
@@ -29,7 +29,7 @@ run('web.large', async () => {
   let listed = [];
   for (const file of parts) {
     await plain.goto(archive.url(file));
-    const rows = await shownRows(plain);
+    const rows = await shownRows(plain, 'main table');
     check(rows.length <= part, `${file} holds at most ${part} rows`, `${rows.length}`);
     listed = listed.concat(rows);
   }
