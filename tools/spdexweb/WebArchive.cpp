@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QSaveFile>
 #include <QUrl>
 
 #include <cerrno>
@@ -761,6 +762,26 @@ void WriteAll(Writer &out, const Archive &archive, const WebArchiveOptions &opti
     }
 }
 
+// The CD's one page for every system: opened with a double-click, it leads into WEB/.
+void WriteRootPage(const QString &folder)
+{
+    const QString page =
+        u"<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
+        u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        u"<title>Spieldex: Testberichte im Browser</title>\n"
+        u"<meta http-equiv=\"refresh\" content=\"0; url=WEB/index.html\">\n"
+        u"<style>html{background:#3a0a12;color:#faf0d6;font-family:\"Liberation Sans\",Arial,sans-serif}"
+        u"body{max-width:40em;margin:2em auto;padding:0 1em}a{color:#ffdc78}</style>\n</head>\n<body>\n<main>\n"
+        u"<h1>Spieldex: Testberichte im Browser</h1>\n"
+        u"<p><a href=\"WEB/index.html\">Alle Tests dieser CD öffnen</a></p>\n"
+        u"<p>Die Tests stehen im Ordner WEB und lassen sich mit jedem Browser lesen, auch ohne Internet.</p>\n"
+        u"</main>\n</body>\n</html>\n"_s;
+    QSaveFile file(QDir(folder).filePath(kRootPage));
+    const QByteArray bytes = page.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EUserError(u"Die Startseite %1 kann nicht geschrieben werden: %2."_s.arg(file.fileName(), FileErrorText(file)));
+}
+
 } // namespace
 
 WebArchiveOutcome WriteWebArchive(const WebArchiveOptions &options)
@@ -816,6 +837,8 @@ WebArchiveOutcome WriteWebArchive(const WebArchiveOptions &options)
         if (!FlushToMedium(staging))
             throw EUserError(u"Das Web-Archiv in %1 kann nicht auf den Datenträger geschrieben werden."_s.arg(staging));
         PutInPlace(staging, place);
+        if (!selfContained)
+            WriteRootPage(folder);
     } catch (...) {
         RemoveTree(staging);
         throw;
