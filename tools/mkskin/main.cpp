@@ -15,6 +15,45 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Every file is whole or not there: a name with half a picture would pass for drawn.
+bool WriteWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    std::fprintf(stderr, "mkskin: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// The web archive's pictures at 1x and 2x. At 1x each takes the colours its program picture
+// was given, so the two agree pixel for pixel.
+bool WriteWebPictures(const QDir &folder, const std::vector<SkinPicture> &skin,
+                      const std::map<QString, std::vector<QRgb>> &palettes)
+{
+    std::map<QString, QString> groupOf;
+    for (const SkinPicture &picture : skin)
+        groupOf[picture.name] = picture.paletteGroup;
+    for (const auto &[scale, suffix] : {std::pair{1, u".png"_s}, std::pair{2, u"@2x.png"_s}}) {
+        for (const WebPicture &picture : DrawWebPictures(scale)) {
+            const QString path = folder.filePath(picture.name + suffix);
+            const QByteArray bytes = scale == 1
+                ? EncodeWebPicture(picture.image, palettes.at(groupOf.at(picture.counterpart)))
+                : EncodeWebPicture(picture.image);
+            if (bytes.isEmpty()) {
+                std::fprintf(stderr, "mkskin: %s: cannot encode\n", qPrintable(path));
+                return false;
+            }
+            if (!WriteWhole(path, bytes))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     // Drawing text needs a GUI application, but the build machine has no display.
@@ -38,14 +77,6 @@ int main(int argc, char **argv)
         }
     }
 
-    // Every file is whole or not there: a name with half a picture would pass for drawn.
-    const auto write = [](const QString &path, const QByteArray &bytes) {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-            return true;
-        std::fprintf(stderr, "mkskin: cannot write %s\n", qPrintable(path));
-        return false;
-    };
     const std::vector<SkinPicture> pictures = DrawSkin();
     std::map<QString, std::vector<QImage>> groups;
     for (const SkinPicture &picture : pictures)
@@ -54,26 +85,8 @@ int main(int argc, char **argv)
     for (const auto &[group, images] : groups)
         palettes[group] = ChoosePalette(images, SkinPaletteBase());
 
-    if (!webFolder.isEmpty()) {
-        // At 1x each takes its program picture's colours, so the two agree pixel for pixel.
-        std::map<QString, QString> groupOf;
-        for (const SkinPicture &picture : pictures)
-            groupOf[picture.name] = picture.paletteGroup;
-        const QDir folder(webFolder);
-        for (const auto &[scale, suffix] : {std::pair{1, u".png"_s}, std::pair{2, u"@2x.png"_s}}) {
-            for (const WebPicture &picture : DrawWebPictures(scale)) {
-                const QString path = folder.filePath(picture.name + suffix);
-                const QByteArray bytes =
-                    EncodeWebPicture(picture.image, scale == 1 ? palettes[groupOf.at(picture.counterpart)] : std::vector<QRgb>{});
-                if (bytes.isEmpty()) {
-                    std::fprintf(stderr, "mkskin: %s: cannot encode\n", qPrintable(path));
-                    return 1;
-                }
-                if (!write(path, bytes))
-                    return 1;
-            }
-        }
-    }
+    if (!webFolder.isEmpty() && !WriteWebPictures(QDir(webFolder), pictures, palettes))
+        return 1;
     if (args.isEmpty())
         return 0;
 
@@ -87,11 +100,11 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "mkskin: %s: %s\n", qPrintable(path), qPrintable(problem));
             return 1;
         }
-        if (!write(path, bytes))
+        if (!WriteWhole(path, bytes))
             return 1;
     }
-    return write(folder.filePath(u"spieldex.ico"_s), EncodeProgramIcon())
-            && write(folder.filePath(u"spieldex.png"_s), EncodeVolumeIcon())
+    return WriteWhole(folder.filePath(u"spieldex.ico"_s), EncodeProgramIcon())
+            && WriteWhole(folder.filePath(u"spieldex.png"_s), EncodeVolumeIcon())
         ? 0
         : 1;
 }
