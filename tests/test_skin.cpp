@@ -172,7 +172,8 @@ TEST(SkinReviewPage, LabelsAreDrawnFromTheirListBesideTheValues)
         {Kind::Hardware, 0, u"Hardware, Minimum:"_s}, {Kind::Hardware, 1, u"Hardware, Empfehlung:"_s},
         {Kind::Heading, 0, u"Wertung"_s},
         {Kind::Rating, 0, u"Grafik:"_s}, {Kind::Rating, 1, u"Sound:"_s}, {Kind::Rating, 2, u"Einstieg:"_s},
-        {Kind::Rating, 3, u"Komplexität:"_s}, {Kind::Rating, 4, u"Steuerung:"_s}, {Kind::Rating, 5, u"Multi-Player:"_s},
+        {Kind::Rating, 3, u"Komplexität:"_s}, {Kind::Rating, 4, u"Steuerung:"_s},
+        {Kind::Rating, 5, u"Multi-Player:"_s},
         {Kind::Overall, 0, u"Spielspaß:"_s},
     };
     std::vector<QRect> values = {layout::TitleBox, layout::OverallNumber,

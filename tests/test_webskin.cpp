@@ -50,10 +50,7 @@ std::vector<QRect> ReviewPageGaps()
 
 bool InAny(const std::vector<QRect> &boxes, int x, int y)
 {
-    for (const QRect &box : boxes)
-        if (box.contains(x, y))
-            return true;
-    return false;
+    return std::any_of(boxes.begin(), boxes.end(), [x, y](const QRect &box) { return box.contains(x, y); });
 }
 
 QImage Rgb(const QString &path)
@@ -69,11 +66,9 @@ std::string Where(int x, int y)
 bool IsSkinColour(QRgb colour)
 {
     using namespace SkinColour;
-    for (const QRgb c : {Maroon, MaroonDeep, MaroonLight, Gold, GoldLight, Paper, PaperTint, PaperRule, PaperShadow,
-                         Panel, PanelLight, PanelDark, Ink, Cream})
-        if (colour == c)
-            return true;
-    return false;
+    const QRgb all[] = {Maroon, MaroonDeep, MaroonLight, Gold,  GoldLight, Paper, PaperTint,
+                        PaperRule, PaperShadow, Panel, PanelLight, PanelDark, Ink, Cream};
+    return std::find(std::begin(all), std::end(all), colour) != std::end(all);
 }
 
 int Channel(QRgb colour, int channel)
@@ -140,7 +135,6 @@ TEST(WebSkinPictures, ReviewPageLacksEveryLabelAndTheQuitButtonsShadow)
         EXPECT_TRUE(differs) << "still drawn at " << Where(gap.x(), gap.y());
     }
 }
-
 
 // Twice the pixels, the same geometry: averaged down, the 2x picture is nearer the 1x one than
 // the 1x one is to itself moved by a pixel, and a flat area of a skin colour is that very colour.

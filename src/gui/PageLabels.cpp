@@ -27,7 +27,8 @@ std::vector<PageLabel> MakeReviewPageLabels()
     labels.push_back({PageLabelKind::Heading, 0, RatingHeadingLabel, u"Wertung"_s, 13, true, true, 1.5,
                       SkinColour::Maroon, Qt::AlignLeft | Qt::AlignBottom});
     for (int i = 0; i < RatingCount; ++i)
-        labels.push_back({PageLabelKind::Rating, i, RatingLabel(i), ratings[i], 14, true, false, 0, SkinColour::Ink, Right});
+        labels.push_back(
+            {PageLabelKind::Rating, i, RatingLabel(i), ratings[i], 14, true, false, 0, SkinColour::Ink, Right});
     labels.push_back({PageLabelKind::Overall, 0, OverallLabel, u"Spielspaß:"_s, 17, true, false, 0, SkinColour::Maroon,
                       Right});
     return labels;
