@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageLayout.h"
+
 #include "SkinColours.h"
 
 #include <QColor>
@@ -12,14 +14,14 @@
 
 #include <vector>
 
-// The colours the renderer paints values with; palettes carry them exactly.
+// The colours the renderer paints values with (PageLayout.h); palettes carry them exactly.
 namespace ValueColour {
-inline constexpr QRgb White = qRgb(255, 255, 255);
-inline constexpr QRgb Black = qRgb(0, 0, 0);
-inline constexpr QRgb TitleGrey = qRgb(156, 156, 156);
-inline constexpr QRgb Red = qRgb(255, 0, 0);
-inline constexpr QRgb Green = qRgb(0, 192, 0);
-inline constexpr QRgb Amber = qRgb(255, 192, 0);
+inline constexpr QRgb White = PageLayout::ValueWhite;
+inline constexpr QRgb Black = PageLayout::ValueBlack;
+inline constexpr QRgb TitleGrey = PageLayout::TitleGrey;
+inline constexpr QRgb Red = PageLayout::OverallRed;
+inline constexpr QRgb Green = PageLayout::LitGreen;
+inline constexpr QRgb Amber = PageLayout::LitAmber;
 } // namespace ValueColour
 
 // Every flat colour above and the skin's own; each picture's palette starts with these.
