@@ -6,6 +6,7 @@
 #include "FileErrors.h"
 #include "FileSystem.h"
 #include "InfoText.h"
+#include "PageLabels.h"
 #include "PageLayout.h"
 #include "PageValues.h"
 #include "ScreenshotFile.h"
@@ -14,6 +15,7 @@
 #include "UserErrors.h"
 #include "Version.h"
 #include "WebNames.h"
+#include "WebPictures.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,6 +23,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QSaveFile>
 #include <QUrl>
 
 #include <cerrno>
@@ -126,14 +129,18 @@ QString Colour(QRgb rgb)
 // 3:1 a large text needs (the program's grey gives 2.7:1).
 constexpr QRgb kWebTitleGrey = qRgb(148, 148, 148);
 
-struct LabelSpec {
-    QString cssClass;
-    QRect box;
-    int pixelSize;
-    bool bold;
-    QRgb colour;
-    Qt::Alignment alignment;
-};
+// A label's CSS class: by its kind and place, "l-f1" for the first fact.
+QString LabelClass(const PageLabel &label)
+{
+    switch (label.kind) {
+    case PageLabelKind::Fact: return u"l-f%1"_s.arg(label.index + 1);
+    case PageLabelKind::Hardware: return u"l-h%1"_s.arg(label.index + 1);
+    case PageLabelKind::Heading: return u"l-wertung"_s;
+    case PageLabelKind::Rating: return u"l-r%1"_s.arg(label.index + 1);
+    case PageLabelKind::Overall: return u"l-spass"_s;
+    }
+    return {};
+}
 
 QString PageGeometryCss()
 {
@@ -181,6 +188,21 @@ QString PageGeometryCss()
     rule(u".k-tipps"_s, Place(layout::TipsButton));
     rule(u".k-tabelle"_s, Place(layout::ViewButton));
     rule(u".k-info"_s, Place(layout::InfoButton));
+    // The labels the skin's picture leaves out, set where and as the skin draws them.
+    for (const PageLabel &label : ReviewPageLabels()) {
+        QString body = Place(label.box) + font(label.pixelSize, label.bold) + u"color:%1;display:flex;"_s.arg(Colour(label.colour));
+        body += label.alignment & Qt::AlignRight ? u"justify-content:flex-end;"_s
+            : label.alignment & Qt::AlignHCenter ? u"justify-content:center;"_s
+                                                 : u"justify-content:flex-start;"_s;
+        body += label.alignment & Qt::AlignBottom ? u"align-items:flex-end;"_s
+            : label.alignment & Qt::AlignTop      ? u"align-items:flex-start;"_s
+                                                  : u"align-items:center;"_s;
+        if (label.capitals)
+            body += u"text-transform:uppercase;"_s;
+        if (label.letterSpacing != 0)
+            body += u"letter-spacing:%1;"_s.arg(Scaled(label.letterSpacing));
+        rule(u"."_s + LabelClass(label), body);
+    }
     return css;
 }
 
@@ -207,8 +229,8 @@ QString MarkerText(int code)
 
 QString Picture(const QString &cssClass, const QString &name, int width, int height, const QString &alt)
 {
-    return u"<img class=\"%1\" src=\"../bilder/%2.png\" srcset=\"../bilder/%2@2x.png 2x\" width=\"%3\" height=\"%4\" alt=\"%5\">"_s
-        .arg(cssClass, name)
+    return u"<img%1 src=\"../bilder/%2.png\" srcset=\"../bilder/%2@2x.png 2x\" width=\"%3\" height=\"%4\" alt=\"%5\">"_s
+        .arg(cssClass.isEmpty() ? QString() : u" class=\""_s + cssClass + u'"', name)
         .arg(width)
         .arg(height)
         .arg(Html(alt));
@@ -218,10 +240,10 @@ QString Picture(const QString &cssClass, const QString &name, int width, int hei
 QString Button(const QString &cssClass, const QString &picture, const QRect &box, const QString &href,
                const QString &alt, const QString &rel = {})
 {
-    const QString image = Picture(QString(), picture, box.width(), box.height(), href.isEmpty() ? QString() : alt);
     if (href.isEmpty())
-        return image.left(10) + cssClass + image.mid(10); // class="" gets its name
-    return u"<a class=\"%1\" href=\"%2\"%3>%4</a>"_s.arg(cssClass, href, rel.isEmpty() ? QString() : u" rel=\""_s + rel + u'"', image);
+        return Picture(cssClass, picture, box.width(), box.height(), QString());
+    return u"<a class=\"%1\" href=\"%2\"%3>%4</a>"_s.arg(cssClass, href, rel.isEmpty() ? QString() : u" rel=\""_s + rel + u'"',
+                                                       Picture(QString(), picture, box.width(), box.height(), alt));
 }
 
 QString Head(const QString &title, const QString &root, const QString &extra = {})
@@ -248,7 +270,7 @@ struct Neighbours {
     const Game *first, *previous, *next, *last;
 };
 
-QString ReviewPage(const Game &game, const Neighbours &near, const QString &dataRoot, const std::vector<LabelSpec> &labels)
+QString ReviewPage(const Game &game, const Neighbours &near, const QString &dataRoot)
 {
     const auto href = [](const Game *other) { return other ? other->name + u".html"_s : QString(); };
     QString extra;
@@ -276,33 +298,28 @@ QString ReviewPage(const Game &game, const Neighbours &near, const QString &data
             page += u"<span class=\"marke\" style=\"background:%1\"></span>\n"_s.arg(Colour(MarkerColour(game.shown)));
     }
 
-    // The facts and the hardware, each value under its label.
-    const auto label = [&labels](const QString &cssClass) {
-        for (const LabelSpec &spec : labels)
-            if (spec.cssClass == cssClass)
-                return spec;
-        return LabelSpec{};
+    // The facts and the hardware, each value under its label; then the ratings.
+    const auto label = [](PageLabelKind kind, int index) {
+        for (const PageLabel &l : ReviewPageLabels())
+            if (l.kind == kind && l.index == index)
+                return u"<dt class=\"label %1\">%2</dt>"_s.arg(LabelClass(l), Html(l.text));
+        return QString();
     };
     static const std::array<GameField, 6> facts = {kHersteller, kTestver, kBetriebs, kSprache, kMultiplayt, kDdkarte};
-    static const std::array<QString, 6> factLabels = {u"Hersteller:"_s, u"Testversion:"_s, u"Betriebssystem:"_s,
-                                                      u"Sprache:"_s, u"Multi-Player:"_s, u"3D-Karten:"_s};
     page += u"<dl class=\"ebene\">\n"_s;
     for (int k = 0; k < layout::FactCount; ++k)
-        page += u"<dt class=\"label f%1\">%2</dt><dd class=\"wert w%1\">%3</dd>\n"_s.arg(k + 1).arg(
-            factLabels[size_t(k)], Html(TextOf(game.values[facts[size_t(k)]])));
-    static const std::array<QString, 2> hardwareLabels = {u"Hardware, Minimum:"_s, u"Hardware, Empfehlung:"_s};
+        page += label(PageLabelKind::Fact, k) +
+            u"<dd class=\"wert w%1\">%2</dd>\n"_s.arg(k + 1).arg(Html(TextOf(game.values[facts[size_t(k)]])));
     for (int k = 0; k < layout::HardwareCount; ++k)
-        page += u"<dt class=\"label l-h%1\">%2</dt><dd class=\"wert h%1\">%3</dd>\n"_s.arg(k + 1).arg(
-            hardwareLabels[size_t(k)], Html(TextOf(game.values[k == 0 ? kHardwarem : kHardwaree])));
+        page += label(PageLabelKind::Hardware, k) +
+            u"<dd class=\"wert h%1\">%2</dd>\n"_s.arg(k + 1).arg(Html(TextOf(game.values[k == 0 ? kHardwarem : kHardwaree])));
     page += u"</dl>\n<h2 class=\"label l-wertung\">Wertung</h2>\n<dl class=\"ebene\">\n"_s;
 
     static const std::array<GameField, 6> ratings = {kGrafik, kSound, kEinstieg, kKomplexi, kSteuerung, kMultiplay};
-    static const std::array<QString, 6> ratingLabels = {u"Grafik:"_s, u"Sound:"_s, u"Einstieg:"_s,
-                                                        u"Komplexität:"_s, u"Steuerung:"_s, u"Multi-Player:"_s};
     QString blocks;
     for (int row = 0; row < layout::RatingCount; ++row) {
         const quint32 rating = RowRating(game.values[ratings[size_t(row)]]);
-        page += u"<dt class=\"label r%1\">%2</dt>"_s.arg(row + 1).arg(ratingLabels[size_t(row)]);
+        page += label(PageLabelKind::Rating, row);
         if (rating <= 100) {
             page += u"<dd class=\"zahl n%1\">%2<span class=\"vh\"> von 100</span></dd>\n"_s.arg(row + 1).arg(rating);
             for (int r = 1; r <= RatingBlocksLit(rating); ++r) {
@@ -315,7 +332,7 @@ QString ReviewPage(const Game &game, const Neighbours &near, const QString &data
         }
     }
     const FieldValue &overall = game.values[kWertung];
-    page += u"<dt class=\"label l-spass\">Spielspaß:</dt>"_s;
+    page += label(PageLabelKind::Overall, 0);
     if (overall.isNull()) {
         page += u"<dd class=\"gesamt leer\"><span class=\"vh\">keine Wertung</span></dd>\n"_s;
     } else {
@@ -718,11 +735,9 @@ void WriteAll(Writer &out, const Archive &archive, const WebArchiveOptions &opti
     css.replace(u"@SCHRIFTEN@"_s, options.target.isEmpty() ? u"../fonts/"_s : u"fonts/"_s);
     out.Text(u"spieldex.css"_s, css + PageGeometryCss());
     out.Text(u"spieldex.js"_s, FoldingScript() + Resource(u"spieldex.js"_s));
-    QDirIterator pictures(u":/web/bilder"_s);
-    while (pictures.hasNext()) {
-        pictures.next();
-        out.Copy(pictures.filePath(), u"bilder/"_s + pictures.fileName());
-    }
+    for (const QStringView name : WebPictures::Names)
+        for (const int scale : {1, 2})
+            out.Copy(WebPictures::Path(name, scale), u"bilder/"_s + QFileInfo(WebPictures::Path(name, scale)).fileName());
 
     const int count = int(archive.games.size());
     int done = 0;
@@ -747,18 +762,37 @@ void WriteAll(Writer &out, const Archive &archive, const WebArchiveOptions &opti
         }
     }
 
-    const std::vector<LabelSpec> labels;
     for (int k = 0; k < count; ++k) {
         const Game &game = archive.games[size_t(archive.titleOrder[size_t(k)])];
         const auto at = [&](int position) -> const Game * {
             return position >= 0 && position < count ? &archive.games[size_t(archive.titleOrder[size_t(position)])] : nullptr;
         };
-        out.Text(u"spiele/"_s + game.name + u".html"_s, ReviewPage(game, {at(0), at(k - 1), at(k + 1), at(count - 1)}, dataRoot, labels));
+        out.Text(u"spiele/"_s + game.name + u".html"_s, ReviewPage(game, {at(0), at(k - 1), at(k + 1), at(count - 1)}, dataRoot));
         if (game.tips >= 0)
             WriteTipsPage(out, game, archive.tips[size_t(game.tips)]);
         if (options.progress && (++done % 1000 == 0))
             options.progress(done, total);
     }
+}
+
+// The CD's one page for every system: opened with a double-click, it leads into WEB/.
+void WriteRootPage(const QString &folder)
+{
+    const QString page =
+        u"<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
+        u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        u"<title>Spieldex: Testberichte im Browser</title>\n"
+        u"<meta http-equiv=\"refresh\" content=\"0; url=WEB/index.html\">\n"
+        u"<style>html{background:#3a0a12;color:#faf0d6;font-family:\"Liberation Sans\",Arial,sans-serif}"
+        u"body{max-width:40em;margin:2em auto;padding:0 1em}a{color:#ffdc78}</style>\n</head>\n<body>\n<main>\n"
+        u"<h1>Spieldex: Testberichte im Browser</h1>\n"
+        u"<p><a href=\"WEB/index.html\">Alle Tests dieser CD öffnen</a></p>\n"
+        u"<p>Die Tests stehen im Ordner WEB und lassen sich mit jedem Browser lesen, auch ohne Internet.</p>\n"
+        u"</main>\n</body>\n</html>\n"_s;
+    QSaveFile file(QDir(folder).filePath(kRootPage));
+    const QByteArray bytes = page.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EUserError(u"Die Startseite %1 kann nicht geschrieben werden: %2."_s.arg(file.fileName(), FileErrorText(file)));
 }
 
 } // namespace
@@ -816,6 +850,8 @@ WebArchiveOutcome WriteWebArchive(const WebArchiveOptions &options)
         if (!FlushToMedium(staging))
             throw EUserError(u"Das Web-Archiv in %1 kann nicht auf den Datenträger geschrieben werden."_s.arg(staging));
         PutInPlace(staging, place);
+        if (!selfContained)
+            WriteRootPage(folder);
     } catch (...) {
         RemoveTree(staging);
         throw;

@@ -5,6 +5,9 @@
 
 #include <functional>
 
+// The page in the CD's root that leads a reader on any system into the archive.
+inline const QString kRootPage = QStringLiteral("Testberichte im Browser.html");
+
 // The web archive of a CD folder: the reviews as static pages any browser opens straight
 // from the disc, made with the program's own table engine, page geometry, screenshot check
 // and info text.
