@@ -1,7 +1,8 @@
 // web.layout: at 100 % zoom the review page's drawn part (.seite) stands pixel for pixel as the
 // program draws the same game: its named elements on the program's boxes (PageLayout.h), and
 // its picture compared with the program's own window, drawn offscreen by webtruth, with
-// every box of text masked (the browser sets type its own way) and the program's buttons too.
+// every box of text masked (the browser sets type its own way), and the buttons a browser
+// has no use for.
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -70,13 +71,14 @@ run('web.layout', async () => {
   process.on('exit', () => fs.rmSync(drawn, { recursive: true, force: true }));
   execFileSync(process.env.SPIELDEX_WEBTRUTH, ['bild', archive.folder, drawn, ...games.map(String)]);
 
-  // Text boxes, labels beside them (the overall bar's too), rating numbers up to their
-  // first block, the buttons.
-  const [overallLeft, overallTop, , overallHeight] = boxes.overallBlocks[0];
-  const labelColumn = boxes.factLabels[0][0];
-  const masks = [[labelColumn, overallTop, overallLeft - labelColumn, overallHeight], boxes.title, ...boxes.facts, ...boxes.factLabels, ...boxes.hardware, ...boxes.hardwareLabels,
-    ...boxes.ratingLabels, boxes.overallNumber, boxes.arrowLeft, boxes.arrowRight, ...boxes.buttons,
-    ...boxes.ratingNumbers.map(([left, top], row) => [left, top, boxes.ratingBlocks[row][0][0] - left, boxes.ratingNumbers[row][3]])];
+  // Text: the boxes of values, labels and the heading, rating numbers up to their first
+  // block, each a pixel wider all round (the browser's glyphs sit up to a pixel off Qt's);
+  // "Beenden" and the minimise button, which a browser has no use for, with their shadows.
+  const grown = (by) => ([left, top, width, height]) => [left - by, top - by, width + 2 * by, height + 2 * by];
+  const masks = [boxes.title, ...boxes.facts, ...boxes.factLabels, ...boxes.hardware, ...boxes.hardwareLabels,
+    ...boxes.ratingLabels, boxes.ratingHeading, boxes.overallLabel, boxes.overallNumber,
+    ...boxes.ratingNumbers.map(([left, top, , height], row) => [left, top, boxes.ratingBlocks[row][0][0] - left, height])]
+    .map(grown(1)).concat([boxes.quit, boxes.minimise].map(grown(2)));
 
   const browser = await launch();
   const page = await browser.newPage({ viewport: { width: 1280, height: 900 }, deviceScaleFactor: 1 });

@@ -71,6 +71,8 @@ QJsonObject PageBoxes()
         {u"ratingNumbers"_s, numbers},
         {u"ratingStrips"_s, strips},
         {u"ratingLabels"_s, ratingLabels},
+        {u"ratingHeading"_s, BoxJson(layout::RatingHeadingLabel)},
+        {u"overallLabel"_s, BoxJson(layout::OverallLabel)},
         {u"ratingBlocks"_s, blocks},
         {u"overallBlocks"_s, overall},
         {u"overallNumber"_s, BoxJson(layout::OverallNumber)},
@@ -78,8 +80,8 @@ QJsonObject PageBoxes()
         {u"arrowRight"_s, BoxJson(layout::ArrowRight)},
         {u"award"_s, BoxJson(layout::AwardBadge)},
         {u"extraCd"_s, BoxJson(layout::ExtraCdBadge)},
-        {u"buttons"_s, QJsonArray{BoxJson(layout::SearchButton), BoxJson(layout::TipsButton), BoxJson(layout::ViewButton),
-                                  BoxJson(layout::InfoButton), BoxJson(layout::QuitButton), BoxJson(layout::MinimiseButton)}},
+        {u"quit"_s, BoxJson(layout::QuitButton)},
+        {u"minimise"_s, BoxJson(layout::MinimiseButton)},
     };
 }
 
