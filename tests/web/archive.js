@@ -29,8 +29,9 @@ run('web.archive', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const requests = [];
   context.on('request', (request) => requests.push(request.url()));
-  const failed = new Map(); // url: why
-  const fail = (request) => failed.set(request.url().replace(/^file:\/\/.*?\/WEB\//, 'WEB/'), request.failure()?.errorText);
+  const failed = new Map(); // url: why; a load cut short by leaving the page is no fault
+  const fail = (request) => request.failure()?.errorText !== 'net::ERR_ABORTED' &&
+    failed.set(request.url().replace(/^file:\/\/.*?\/cd\//, ''), request.failure()?.errorText);
   context.on('requestfailed', fail);
   const page = await context.newPage();
   const pageErrors = [];

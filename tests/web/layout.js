@@ -8,6 +8,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { fileURLToPath } = require('url');
 const { makeArchive, truth, launch, check, same, run } = require('./lib');
 
 // The games: both badges and 83 (17 lit blocks); platinum and 82 (16); 100 (three digits);
@@ -115,5 +116,15 @@ run('web.layout', async () => {
       fs.copyFileSync(path.join(drawn, `${row}.png`), path.join(process.env.SPIELDEX_WEB_PICTURES, `program-${row}.png`));
     }
   }
+
+  // On a screen of two device pixels to the CSS pixel every skin picture comes at 2x.
+  const sharp = await browser.newPage({ viewport: { width: 1280, height: 900 }, deviceScaleFactor: 2 });
+  await sharp.goto(archive.url(links[games[0]]));
+  await sharp.waitForFunction(() => [...document.images].every((image) => image.complete));
+  const pngWidth = (url) => fs.readFileSync(fileURLToPath(url)).readUInt32BE(16);
+  const blurred = (await sharp.$$eval('.seite img[src*="bilder/"]', (images) => images.map((image) => [image.currentSrc, image.width])))
+    .filter(([url, width]) => !/@2x\.png$/.test(url) || pngWidth(url) !== 2 * width)
+    .map(([url, width]) => `${url.replace(/^.*\/WEB\//, '')} for ${width} px`);
+  check(blurred.length === 0, 'at 2 device pixels the skin pictures are the 2x ones', blurred.join(', '));
   await browser.close();
 });

@@ -26,7 +26,8 @@ function serve(root) {
 
 // What an audit found, briefly: its first few items.
 const itemsOf = (audit) => (audit.details?.items || []).slice(0, 3)
-  .map((item) => ` | ${item.description || item.url || item.node?.snippet || JSON.stringify(item).slice(0, 150)}`).join('');
+  .map((item) => ` | ${[item.description, item.sourceLocation?.url || item.url, item.selector || item.node?.snippet,
+    item.fontSize, item.coverage].filter(Boolean).join(' ') || JSON.stringify(item).slice(0, 150)}`).join('');
 
 run('web.lighthouse', async () => {
   need('lighthouse');
