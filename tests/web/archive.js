@@ -86,7 +86,9 @@ run('web.archive', async () => {
   plain.on('request', (request) => requests.push(request.url()));
   plain.on('requestfailed', fail);
   const reader = await plain.newPage();
-  await reader.goto(archive.url('index.html'));
+  // The CD's own page leads there, by its link or at once by itself.
+  await Promise.all([reader.waitForURL(archive.url('index.html')), reader.goto(archive.url('../Testberichte im Browser.html'))
+    .then(() => reader.evaluate(() => document.querySelector('a[href="WEB/index.html"]')?.click())).catch(() => {})]);
   const plainLinks = await reader.$$eval('#spiele tbody tr td:first-child a, #spiele tbody tr th:first-child a',
     (anchors) => anchors.map((a) => a.getAttribute('href')));
   same(plainLinks, links, 'without JavaScript the start page links every game in title order');
