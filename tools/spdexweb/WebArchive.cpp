@@ -515,7 +515,7 @@ void WriteStartPage(Writer &out, const Archive &archive)
     page += u"<body class=\"start\">\n<header class=\"kopf\"><h1>" SPIELDEX_APPLICATION_TITLE u": alle Tests</h1>\n"_s
             u"<p>Ein Klick auf einen Titel zeigt den Test, ein Klick auf eine Spaltenüberschrift sortiert die Tabelle. "
             u"<a href=\"info.html\">Info</a></p></header>\n<main>\n"_s
-            u"<form class=\"suche\" role=\"search\" onsubmit=\"return false\"><label for=\"suche\">Titel beginnt mit:</label>"
+            u"<form class=\"suche\" role=\"search\"><label for=\"suche\">Titel beginnt mit:</label>"
             u"<input id=\"suche\" type=\"search\" autocomplete=\"off\" spellcheck=\"false\"></form>\n"_s;
     page += u"<p id=\"anzahl\" role=\"status\">%1</p>\n"_s.arg(count == 1 ? u"1 Spiel"_s : QLocale(QLocale::German).toString(count) + u" Spiele"_s);
     page += u"<noscript><p class=\"hinweis\">Sortieren und Suchen brauchen JavaScript; jeder Test ist über seinen Titel erreichbar.</p></noscript>\n"_s;
@@ -540,7 +540,7 @@ void WriteStartPage(Writer &out, const Archive &archive)
         page += TableRow(archive.games[size_t(archive.titleOrder[size_t(k)])], u"spiele/"_s);
     page += u"</tbody>\n</table>\n</div>\n"_s;
     if (!whole)
-        page += u"<button type=\"button\" id=\"mehr\">Weitere Spiele zeigen</button>\n"_s;
+        page += u"<button type=\"button\" id=\"mehr\" hidden>Weitere Spiele zeigen</button>\n"_s;
     page += u"</main>\n</body>\n</html>\n"_s;
     out.Text(u"index.html"_s, page);
 
