@@ -126,8 +126,17 @@ QString Colour(QRgb rgb)
 }
 
 // The title band's grey, darkened just enough for white bold 20-pixel letters to reach the
-// 3:1 a large text needs (the program's grey gives 2.7:1).
+// 3:1 a large text needs (the program's grey gives 2.7:1); on a page scaled down so far
+// that the letters no longer count as large, just enough for 4.5:1. The overall number's
+// red (4:1) needs the same once its letters (20 pixels where three digits stand) shrink.
 constexpr QRgb kWebTitleGrey = qRgb(148, 148, 148);
+constexpr QRgb kSmallTitleGrey = qRgb(118, 118, 118);
+constexpr QRgb kSmallOverallRed = qRgb(238, 0, 0);
+// Bold letters count as large from 14 points (18.66 pixels) on.
+int WidthWhereLargeEnds(int pixelSize)
+{
+    return int(std::ceil(640.0 * 18.67 / pixelSize)) - 1;
+}
 
 // A label's CSS class: by its kind and place, "l-f1" for the first fact.
 QString LabelClass(const PageLabel &label)
@@ -180,6 +189,8 @@ QString PageGeometryCss()
     rule(u".ro"_s, u"background:"_s + Colour(layout::LitRed));
     rule(u".gesamt"_s, Place(layout::OverallNumber) + u"background:%1;%2"_s.arg(Colour(layout::OverallRed), font(26, true)));
     rule(u".gesamt.breit"_s, font(20, true) + u"padding-top:%1;"_s.arg(Scaled(1)));
+    css += u"@container (max-width:%1px){#titel{background:%2}}\n"_s.arg(WidthWhereLargeEnds(20)).arg(Colour(kSmallTitleGrey));
+    css += u"@container (max-width:%1px){.gesamt{background:%2}}\n"_s.arg(WidthWhereLargeEnds(20)).arg(Colour(kSmallOverallRed));
     rule(u".gold,.platin"_s, Place(layout::AwardBadge));
     rule(u".zusatzcd"_s, Place(layout::ExtraCdBadge));
     rule(u".pfeil-l"_s, Place(layout::ArrowLeft));
@@ -504,7 +515,7 @@ void WriteStartPage(Writer &out, const Archive &archive)
     page += u"<body class=\"start\">\n<header class=\"kopf\"><h1>" SPIELDEX_APPLICATION_TITLE u": alle Tests</h1>\n"_s
             u"<p>Ein Klick auf einen Titel zeigt den Test, ein Klick auf eine Spaltenüberschrift sortiert die Tabelle. "
             u"<a href=\"info.html\">Info</a></p></header>\n<main>\n"_s
-            u"<form class=\"suche\" role=\"search\" onsubmit=\"return false\"><label for=\"suche\">Titel beginnt mit:</label>"
+            u"<form class=\"suche\" role=\"search\"><label for=\"suche\">Titel beginnt mit:</label>"
             u"<input id=\"suche\" type=\"search\" autocomplete=\"off\" spellcheck=\"false\"></form>\n"_s;
     page += u"<p id=\"anzahl\" role=\"status\">%1</p>\n"_s.arg(count == 1 ? u"1 Spiel"_s : QLocale(QLocale::German).toString(count) + u" Spiele"_s);
     page += u"<noscript><p class=\"hinweis\">Sortieren und Suchen brauchen JavaScript; jeder Test ist über seinen Titel erreichbar.</p></noscript>\n"_s;
@@ -529,7 +540,7 @@ void WriteStartPage(Writer &out, const Archive &archive)
         page += TableRow(archive.games[size_t(archive.titleOrder[size_t(k)])], u"spiele/"_s);
     page += u"</tbody>\n</table>\n</div>\n"_s;
     if (!whole)
-        page += u"<button type=\"button\" id=\"mehr\">Weitere Spiele zeigen</button>\n"_s;
+        page += u"<button type=\"button\" id=\"mehr\" hidden>Weitere Spiele zeigen</button>\n"_s;
     page += u"</main>\n</body>\n</html>\n"_s;
     out.Text(u"index.html"_s, page);
 

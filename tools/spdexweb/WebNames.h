@@ -12,7 +12,7 @@
 // table is sorted anew. Two different games that would share a name each get a short
 // fingerprint of title and issue added; the second and further copies of the very same
 // title and issue get "-2", "-3" in stored order. Safe on ISO 9660 with Joliet, FAT32 and
-// web servers: at most 56 characters, no letter case to clash.
+// web servers: about 60 characters at most, no letter case to clash.
 // titles and issues are given in stored order; the names come back in the same order.
 std::vector<QString> WebPageNames(const std::vector<FieldValue> &titles, const std::vector<FieldValue> &issues);
 

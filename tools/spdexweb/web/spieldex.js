@@ -186,6 +186,8 @@
     }
     if (suche) {
       suche.addEventListener('input', zeigen);
+      if (suche.form)
+        suche.form.addEventListener('submit', function (e) { e.preventDefault(); });
       if (suche.value !== '')
         zeigen();
     }
