@@ -7,6 +7,42 @@ const { need, makeArchive, truth, launch, check, run } = require('./lib');
 
 const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
 
+// What axe leaves open on a review page, the contrast of the texts set over the page's
+// picture: each text's colour against the colour most of its box shows with the texts hidden,
+// at least 4.5:1, 3:1 for large text (WCAG 1.4.3).
+async function pictureContrast(page) {
+  const texts = await page.$$eval('.seite :is(h1, h2, dt, dd)', (elements) => elements.map((element) => {
+    const style = getComputedStyle(element);
+    const box = element.getBoundingClientRect();
+    const size = parseFloat(style.fontSize);
+    return { name: element.className || element.id || element.tagName, colour: style.color.match(/\d+/g).slice(0, 3).map(Number),
+      box: [box.left, box.top, box.width, box.height], large: size >= 24 || (size >= 18.66 && Number(style.fontWeight) >= 700) };
+  }));
+  const hide = await page.addStyleTag({ content: '.seite * { color: transparent !important; }' });
+  const shot = await page.screenshot({ fullPage: true });
+  await hide.evaluate((style) => style.remove());
+  return page.evaluate(async ({ url, texts }) => {
+    const image = await new Promise((done) => { const i = new Image(); i.onload = () => done(i); i.src = url; });
+    const canvas = Object.assign(document.createElement('canvas'), { width: image.width, height: image.height });
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const luminance = (rgb) => rgb.map((v) => v / 255).map((v) => (v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4))
+      .reduce((sum, v, i) => sum + v * [0.2126, 0.7152, 0.0722][i], 0);
+    return texts.map(({ name, colour, box, large }) => {
+      const [left, top, width, height] = box.map(Math.round);
+      const data = context.getImageData(left + scrollX, top + scrollY, Math.max(width, 1), Math.max(height, 1)).data;
+      const counts = new Map();
+      for (let i = 0; i < data.length; i += 4) {
+        const key = `${data[i]},${data[i + 1]},${data[i + 2]}`;
+        counts.set(key, (counts.get(key) || 0) + 1);
+      }
+      const back = [...counts].sort((a, b) => b[1] - a[1])[0][0].split(',').map(Number);
+      const [light, dark] = [luminance(colour), luminance(back)].sort((a, b) => b - a);
+      return { name, ratio: (light + 0.05) / (dark + 0.05), needed: large ? 3 : 4.5, colour, back };
+    });
+  }, { url: `data:image/png;base64,${shot.toString('base64')}`, texts });
+}
+
 run('web.axe', async () => {
   need('axe-core');
   const axeScript = require.resolve('axe-core/axe.min.js');
@@ -36,6 +72,18 @@ run('web.axe', async () => {
       check(false, `${name} (${file}): ${violation.id} (${violation.impact}): ${violation.help}`,
         violation.nodes.slice(0, 5).map((node) => `${node.target.join(' ')}: ${node.failureSummary.replace(/\s+/g, ' ')}`).join('\n      '));
     }
+    // On a wide screen and shrunk to a phone's width, where large letters become small.
+    for (const width of file.startsWith('spiele/') ? [1280, 360] : []) {
+      await page.setViewportSize({ width, height: 900 });
+      const contrasts = await pictureContrast(page);
+      const least = contrasts.reduce((a, b) => (a.ratio / a.needed < b.ratio / b.needed ? a : b));
+      console.log(`  at ${width} px: ${contrasts.length} texts over the page's picture, the closest ${least.name} at ` +
+        `${least.ratio.toFixed(2)}:1 (${least.needed}:1 needed)`);
+      const low = contrasts.filter(({ ratio, needed }) => ratio < needed);
+      check(low.length === 0, `${name} (${file}) at ${width} px: texts over the page's picture have too little contrast`,
+        low.map(({ name: text, ratio, colour, back }) => `${text}: ${ratio.toFixed(2)}:1, rgb(${colour}) on rgb(${back})`).join('\n      '));
+    }
+    await page.setViewportSize({ width: 1280, height: 900 });
   }
   await browser.close();
 });
