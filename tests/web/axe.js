@@ -1,5 +1,6 @@
 // web.axe: axe-core finds no WCAG 2.2 AA violation on the archive's kinds of page: the start
-// page, a review page with both badges, one whose picture is missing, a tips page, the info page.
+// page, a review page with both badges, one whose picture is missing, a tips page, the info
+// page; and the review pages' texts over the page's picture, which axe leaves open, contrast.
 'use strict';
 const fs = require('fs');
 const path = require('path');
