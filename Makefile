@@ -7,7 +7,7 @@ PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev \
 	libsqlite3-dev sqlite3 libicu-dev libpng-dev zlib1g-dev libimagequant-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth xdotool x11-utils openbox fonts-liberation2 time \
-	qt6-translations-l10n patchelf xorriso woff2 strace chromium
+	qt6-translations-l10n patchelf xorriso woff2 strace
 
 .PHONY: all deps configure build demo test bench cd cd-image sanitize clean windows windows-test
 
@@ -26,8 +26,10 @@ demo: build
 	@scripts/run-demo.sh $(BUILD)
 
 # Both programs are built first, so the CD the tests see is the whole CD; then both suites run
-# side by side. The browser tests' npm packages are installed first where they are missing.
+# side by side. The browser tests' Chromium and npm packages are installed first where they are
+# missing (only here: make demo does without them).
 test: windows cd
+	@scripts/install-deps.sh chromium
 	@scripts/install-web-tests.sh
 	@scripts/run-tests.sh $(BUILD) $(JOBS)
 
