@@ -21,7 +21,8 @@ namespace {
 using Severity = Finding::Severity;
 
 const QString kWeb = u"WEB"_s;
-// What spdexweb writes into every archive, first; the start page stands in for it.
+// What spdexweb writes into every archive, first: its time is the archive's; the start page
+// stands in for it where it is missing.
 const QString kArchiveMarker = u"WEB/.spdexweb"_s;
 const QString kStartPage = u"WEB/index.html"_s;
 // The plain page at the CD's root that leads a reader into the archive.
