@@ -117,6 +117,17 @@ Target Resolve(const QString &pageFolder, QStringView url)
     return {Target::Path, path};
 }
 
+// A link of a page: its URL (entities decoded), as written, and the line it stands on.
+struct PageLink {
+    QString url;
+    QString written;
+    int line;
+};
+
+// The links (href, src and each srcset candidate) of an HTML text; text, comments, scripts
+// and styles are passed over.
+std::vector<PageLink> LinksInHtml(const QString &html);
+
 struct BrokenLink {
     QString written;
     int line;
@@ -174,6 +185,8 @@ QString WebArchiveCommand(const QString &folder)
 {
     return u"spdexweb "_s + ShellQuoted(folder);
 }
+
+namespace {
 
 std::vector<PageLink> LinksInHtml(const QString &html)
 {
@@ -266,6 +279,8 @@ std::vector<PageLink> LinksInHtml(const QString &html)
     }
     return links;
 }
+
+} // namespace
 
 std::vector<Finding> CheckWebArchive(const QString &folder, bool gameTableRead, const std::vector<FieldValue> &titles,
                                      const std::vector<FieldValue> &issues, const CheckOptions &options)

@@ -20,12 +20,3 @@ QString WebArchiveCommand(const QString &folder);
 // scanned on options.threads threads; options.pagesProgress counts them.
 std::vector<Finding> CheckWebArchive(const QString &folder, bool gameTableRead, const std::vector<FieldValue> &titles,
                                      const std::vector<FieldValue> &issues, const CheckOptions &options);
-
-// The URLs of the links (href, src and each srcset candidate) in an HTML text, as written,
-// with the line each stands on; text, comments, scripts and styles are passed over.
-struct PageLink {
-    QString url; // entities decoded
-    QString written;
-    int line;
-};
-std::vector<PageLink> LinksInHtml(const QString &html);
