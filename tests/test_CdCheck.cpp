@@ -420,8 +420,11 @@ TEST(CdCheck, WebArchiveMissingStaleOrWithoutAGamesPage)
     const auto remove = [](const QString &path) { return [path](const QDir &cd) { ASSERT_TRUE(QFile::remove(cd.filePath(path))); }; };
     const Case cases[] = {
         {"freshly written: nothing to say", [](const QDir &) {}, {}},
-        {"web-missing", [](const QDir &cd) { ASSERT_TRUE(QDir(cd.filePath(u"WEB"_s)).removeRecursively()); },
-         {{Severity::Warning, "web-missing", 0, nullptr, u"WEB", nullptr,
+        {"web-missing, and the start page's links into it lead nowhere",
+         [](const QDir &cd) { ASSERT_TRUE(QDir(cd.filePath(u"WEB"_s)).removeRecursively()); },
+         {{Severity::Error, "web-link-broken", 0, nullptr, u"Testberichte im Browser.html", u"WEB/bilder/spieldex.png", nullptr},
+          {Severity::Error, "web-link-broken", 0, nullptr, u"Testberichte im Browser.html", u"WEB/index.html", nullptr},
+          {Severity::Warning, "web-missing", 0, nullptr, u"WEB", nullptr,
            u"Das Web-Archiv fehlt: ohne den Ordner WEB können Leser die Tests nicht im Browser lesen. Abhilfe: KOMMANDO"}}},
         {"web-stale: the tips changed after the archive was written",
          [](const QDir &cd) {
