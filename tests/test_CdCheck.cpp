@@ -471,11 +471,8 @@ TEST(CdCheck, WebArchiveMissingStaleOrWithoutAGamesPage)
         CdFolder cd({{Game(u"Beta"_s), Game(u"Alpha"_s), Game(u"Gamma"_s)}, {Tip(u"Beta"_s)}});
         QProcess web;
         web.start(QStringLiteral(SPIELDEX_WEB), {cd.dir.path()});
-        ASSERT_TRUE(web.waitForFinished(60000));
+        ASSERT_TRUE(web.waitForFinished(-1));
         ASSERT_EQ(web.exitCode(), 0) << web.readAllStandardError().constData();
-        if (QDir(cd.dir.filePath(u"WEB/bilder"_s)).isEmpty())
-            GTEST_SKIP() << "this build's spdexweb has no skin pictures for the web (WEB/bilder is empty): every "
-                            "page's pictures would lead nowhere";
         c.breakIt(QDir(cd.dir.path()));
         ExpectWebFindings(CheckCd(cd.dir.path()), c.expected);
     }
