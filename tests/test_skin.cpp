@@ -1,3 +1,4 @@
+#include "PageLabels.h"
 #include "PageLayout.h"
 #include "SkinPictures.h"
 #include "TImage.h"
@@ -13,6 +14,7 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -155,22 +157,51 @@ TEST(SkinReviewPage, ValueBoxesHaveTheColoursTheRendererExpects)
         ExpectPixels(page, QRect(p, QSize(1, 1)), Plain(Red), "red disc");
 }
 
-TEST(SkinReviewPage, FixedLabelsAreDrawnBesideTheirBoxes)
+// The page's labels come from the one list the web archive sets as text too: each is drawn in
+// its box and its colour, and no box reaches into a box the renderer paints values in.
+TEST(SkinReviewPage, LabelsAreDrawnFromTheirListBesideTheValues)
 {
-    const QImage page = Load(SkinPictures::Background);
-    const auto hasDarkText = [&page](const QRect &area) {
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                if (qGray(page.pixel(x, y)) < 80)
-                    return true;
-        return false;
+    using Kind = PageLabelKind;
+    const struct {
+        Kind kind;
+        int index;
+        QString text;
+    } expected[] = {
+        {Kind::Fact, 0, u"Hersteller:"_s}, {Kind::Fact, 1, u"Testversion:"_s}, {Kind::Fact, 2, u"Betriebssystem:"_s},
+        {Kind::Fact, 3, u"Sprache:"_s}, {Kind::Fact, 4, u"Multi-Player:"_s}, {Kind::Fact, 5, u"3D-Karten:"_s},
+        {Kind::Hardware, 0, u"Hardware, Minimum:"_s}, {Kind::Hardware, 1, u"Hardware, Empfehlung:"_s},
+        {Kind::Heading, 0, u"Wertung"_s},
+        {Kind::Rating, 0, u"Grafik:"_s}, {Kind::Rating, 1, u"Sound:"_s}, {Kind::Rating, 2, u"Einstieg:"_s},
+        {Kind::Rating, 3, u"Komplexität:"_s}, {Kind::Rating, 4, u"Steuerung:"_s},
+        {Kind::Rating, 5, u"Multi-Player:"_s},
+        {Kind::Overall, 0, u"Spielspaß:"_s},
     };
+    std::vector<QRect> values = {layout::TitleBox, layout::OverallNumber,
+                                 layout::OverallBlock(1).united(layout::OverallBlock(layout::OverallBlockCount))};
     for (int k = 0; k < layout::FactCount; ++k)
-        EXPECT_TRUE(hasDarkText(layout::FactLabel(k))) << "fact label " << k;
+        values.push_back(layout::FactValue(k));
     for (int k = 0; k < layout::HardwareCount; ++k)
-        EXPECT_TRUE(hasDarkText(layout::HardwareLabel(k))) << "hardware label " << k;
+        values.push_back(layout::HardwareValue(k));
     for (int i = 0; i < layout::RatingCount; ++i)
-        EXPECT_TRUE(hasDarkText(layout::RatingLabel(i))) << "rating label " << i;
+        values.push_back(layout::RatingStrip(i));
+
+    const QImage page = Load(SkinPictures::Background);
+    const std::vector<PageLabel> &labels = ReviewPageLabels();
+    ASSERT_EQ(labels.size(), std::size(expected));
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const PageLabel &label = labels[i];
+        SCOPED_TRACE(label.text.toStdString());
+        EXPECT_EQ(label.text, expected[i].text);
+        EXPECT_EQ(label.kind, expected[i].kind);
+        EXPECT_EQ(label.index, expected[i].index);
+        for (const QRect &value : values)
+            EXPECT_FALSE(label.box.intersects(value));
+        bool inItsColour = false;
+        for (int y = label.box.top(); y <= label.box.bottom(); ++y)
+            for (int x = label.box.left(); x <= label.box.right(); ++x)
+                inItsColour |= (page.pixel(x, y) | 0xff000000u) == (label.colour | 0xff000000u);
+        EXPECT_TRUE(inItsColour) << Hex(label.colour) << " is nowhere in its box";
+    }
 }
 
 TEST(SkinPictures, BadgesMatchThePageAroundTheirShape)

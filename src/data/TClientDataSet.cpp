@@ -688,3 +688,8 @@ void TClientDataSet::SetFieldText(int position, const QString &text)
     buffer_[position] = ConvertTextForField(fields_[position], text);
     modified_ = true;
 }
+
+int TClientDataSet::StoredPositionAt(int row) const
+{
+    return row >= 0 && size_t(row) < view_.size() ? view_[size_t(row)] : -1;
+}

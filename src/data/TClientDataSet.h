@@ -114,6 +114,9 @@ public:
     FieldValue ValueAtRow(int row, int position) const;
     // All values of one row, as ValueAtRow gives them one by one.
     std::vector<FieldValue> RowValues(int row) const;
+    // The stored position of the record on a row of the view (an appended record not yet
+    // posted has none: -1).
+    int StoredPositionAt(int row) const;
 
     void SetAfterScrollHandler(std::function<void()> handler) { afterScrollHandler_ = std::move(handler); }
 

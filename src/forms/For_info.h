@@ -22,5 +22,3 @@ protected:
     void showEvent(QShowEvent *event) override;
 };
 
-// The memo's 36 fixed lines.
-QStringList InfoLines();

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QRgb>
 #include <QSize>
 
 // The review page and the skinned windows, in window pixels: where the renderer paints the
@@ -48,16 +49,18 @@ constexpr QRect OverallBlock(int block) // block 1..20
     return Box(454 + 8 * (block - 1), 342, 461 + 8 * (block - 1), 360);
 }
 
-// Where the skin's labels stand: from the page's left column to just before the value
-// they name, a hardware label on the line above its value.
-inline constexpr int LabelColumn = 362;
-constexpr QRect LabelBefore(const QRect &value, int gap)
+// Where the page's fixed labels are set (PageLabels.h), each in the box its text is aligned in:
+// a fact's label right-aligned before its value, a hardware label on the line above its value,
+// a rating's before its number, the heading over its rule, "Spielspaß:" before the overall strip.
+constexpr QRect FactLabel(int line) { return Box(358, FactValue(line).top(), 459, FactValue(line).bottom() + 1); }
+constexpr QRect HardwareLabel(int line) { return QRect(362, HardwareValue(line).top() - 14, 250, 13); }
+constexpr QRect RatingLabel(int row)
 {
-    return QRect(QPoint(LabelColumn, value.top()), value.bottomLeft() - QPoint(gap, 0));
+    return Box(356, RatingStrip(row).top() - 2, 483, RatingStrip(row).bottom() + 2);
 }
-constexpr QRect FactLabel(int line) { return LabelBefore(FactValue(line), 2); }
-constexpr QRect HardwareLabel(int line) { return HardwareValue(line).translated(0, -14).adjusted(0, 0, 0, -1); }
-constexpr QRect RatingLabel(int row) { return LabelBefore(RatingNumber(row), 3); }
+inline constexpr QRect RatingHeading = Box(362, 200, 614, 224); // the heading's text and its rule
+inline constexpr QRect RatingHeadingLabel = RatingHeading.adjusted(0, 0, 0, -3);
+inline constexpr QRect OverallLabel = Box(356, OverallBlock(1).top() - 5, 450, OverallBlock(1).bottom() + 4);
 
 inline constexpr QRect ArrowLeft(QPoint(117, 276), ArrowPicture);
 inline constexpr QRect ArrowRight(QPoint(177, 276), ArrowPicture);
@@ -76,5 +79,14 @@ inline constexpr QRect TableGrid = Box(16, 16, 624, 308);
 inline constexpr QRect TipsGrid = Box(16, 16, 464, 280);
 inline constexpr QRect TipsCloseButton(QPoint(306, 300), FacePicture);
 inline constexpr QRect FallbackMarker = Box(16, 208, 32, 224);
+
+// The colours the page's values are painted in.
+inline constexpr QRgb ValueWhite = qRgb(255, 255, 255);
+inline constexpr QRgb ValueBlack = qRgb(0, 0, 0);
+inline constexpr QRgb TitleGrey = qRgb(156, 156, 156);
+inline constexpr QRgb OverallRed = qRgb(255, 0, 0);
+inline constexpr QRgb LitGreen = qRgb(0, 192, 0);
+inline constexpr QRgb LitAmber = qRgb(255, 192, 0);
+inline constexpr QRgb LitRed = qRgb(255, 0, 0);
 
 } // namespace PageLayout

@@ -107,3 +107,19 @@ QString ScreenshotDecodeError()
 {
     return QString::fromUtf8(lastError);
 }
+
+QRgb MarkerColour(int code)
+{
+    switch (code) {
+    case ssNoDecoder:
+        return qRgb(165, 165, 165);
+    case ssNoFile:
+        return qRgb(206, 0, 41);
+    case ssNotPng:
+        return qRgb(255, 222, 107);
+    case ssWrongKind:
+        return qRgb(0, 148, 214);
+    default:
+        return qRgb(128, 0, 128);
+    }
+}

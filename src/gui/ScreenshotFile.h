@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRgb>
 #include <QString>
 
 #include <cstdio>
@@ -21,6 +22,10 @@ enum : int {
     ssWrongKind = 259, // blue: not 320 x 240, 8-bit palette, not interlaced
     ssDamaged = 260,   // purple: the file breaks down after its signature
 };
+
+// The marker colour a code puts on the fallback picture (for codes other than ssShown and
+// ssNoName).
+QRgb MarkerColour(int code);
 
 // Reads the open file into `bitmap` (made 320 x 240, 8-bit indexed, when it is not) and
 // returns ssShown or the code of the first check the file fails. Keeps no state of its own,

@@ -1,24 +1,20 @@
 #include "Paintdat.h"
 
 #include "PageLayout.h"
+#include "PageValues.h"
 #include "TImage.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <array>
-#include <limits>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// What a rating row shows instead of a number: missing, above 100, or not a rating at all.
-constexpr quint32 kNoRating = 999;
-
-const QColor kWhite(255, 255, 255), kBlack(0, 0, 0), kTitleGrey(156, 156, 156), kRed(255, 0, 0);
-const QColor kLitGreen(0, 192, 0), kLitAmber(255, 192, 0), kLitRed(255, 0, 0);
+const QColor kWhite(PageLayout::ValueWhite), kBlack(PageLayout::ValueBlack), kTitleGrey(PageLayout::TitleGrey),
+    kRed(PageLayout::OverallRed);
 
 std::array<FieldValue, kPageValueCount> store; // starts unassigned
 
@@ -61,25 +57,16 @@ struct Canvas {
 
 Canvas canvas;
 
+QColor LitColour(BlockLight light)
+{
+    return QColor(light == BlockLight::Green   ? PageLayout::LitGreen
+                  : light == BlockLight::Amber ? PageLayout::LitAmber
+                                               : PageLayout::LitRed);
+}
+
 QString TextForm(const FieldValue &value)
 {
     return value.toText(); // Null and unassigned draw as the empty text
-}
-
-// A rating as an unsigned 32-bit number: unassigned counts 0; Null, negative, fractional
-// and non-numeric values have none.
-std::optional<quint32> RatingForm(const FieldValue &value)
-{
-    if (value.isUnassigned())
-        return 0;
-    qint64 number = 0;
-    if (value.isInteger())
-        number = value.integer();
-    else if (!value.isText() || !ParseWholeNumber(value.text(), number))
-        return std::nullopt;
-    if (number < 0 || number > std::numeric_limits<quint32>::max())
-        return std::nullopt;
-    return quint32(number);
 }
 
 QImage &PictureOf(TImage *image)
@@ -105,8 +92,9 @@ void DrawRating(TImage *image, int row, quint32 rating)
         const int w = canvas.TextWidth(number);
         const int offset = w <= box.width() ? box.width() - w : 0;
         canvas.TextInBox(box, {box.left() + offset, box.top() - 2}, number);
+        const int lit = RatingBlocksLit(rating);
         for (int r = 1; r <= PageLayout::RatingBlockCount; ++r) {
-            canvas.brush = rating < quint32(10 * r) ? kWhite : r <= 6 ? kLitGreen : r <= 8 ? kLitAmber : kLitRed;
+            canvas.brush = r <= lit ? LitColour(RatingBlockLight(r)) : kWhite;
             canvas.Block(PageLayout::RatingBlock(row, r));
         }
     } else {
@@ -158,10 +146,9 @@ void DrawWideOverall(const QRect &box, const QString &text)
 void DrawOverall()
 {
     const FieldValue &overall = store[1];
-    // The bar rounds to the nearest multiple of 5: 83 lights 17 blocks, 82 lights 16.
-    const qint64 count = overall.isNull() ? 0 : qint64(RatingForm(overall).value_or(0)) + 2;
+    const int lit = OverallBlocksLit(overall);
     for (int r = 1; r <= PageLayout::OverallBlockCount; ++r) {
-        canvas.brush = count < 5 * r ? kWhite : r <= 10 ? kLitGreen : r <= 15 ? kLitAmber : kLitRed;
+        canvas.brush = r <= lit ? LitColour(OverallBlockLight(r)) : kWhite;
         canvas.Block(PageLayout::OverallBlock(r));
     }
 
@@ -190,7 +177,7 @@ void Draw(TImage *image)
     DrawTitle();
     DrawFactsAndHardware();
     for (int i = 0; i < PageLayout::RatingCount; ++i)
-        DrawRating(image, i, store[2 + i].isNull() ? kNoRating : RatingForm(store[2 + i]).value_or(kNoRating));
+        DrawRating(image, i, RowRating(store[2 + i]));
     DrawOverall();
     image->Changed();
 }

@@ -40,22 +40,6 @@ int ReadScreenshot(FILE *file, TImage *image)
     return code;
 }
 
-QColor MarkerColour(int code)
-{
-    switch (code) {
-    case ssNoDecoder:
-        return QColor(165, 165, 165);
-    case ssNoFile:
-        return QColor(206, 0, 41);
-    case ssNotPng:
-        return QColor(255, 222, 107);
-    case ssWrongKind:
-        return QColor(0, 148, 214);
-    default:
-        return QColor(128, 0, 128);
-    }
-}
-
 void ShowFallback(TImage *image, int code)
 {
     if (!image)
@@ -65,7 +49,7 @@ void ShowFallback(TImage *image, int code)
         throw EFileError(u"Datei spdexpic.bmp kann nicht geöffnet werden"_s);
     if (code != ssNoName) {
         fallback.convertTo(QImage::Format_RGB32);
-        QPainter(&fallback).fillRect(PageLayout::FallbackMarker, MarkerColour(code));
+        QPainter(&fallback).fillRect(PageLayout::FallbackMarker, QColor(MarkerColour(code)));
     }
     image->SetPicture(fallback);
 }

@@ -1,24 +1,12 @@
+#include "PageLabels.h"
 #include "PageLayout.h"
 #include "Pictures.h"
 #include "SkinStyle.h"
-
-
-#include <array>
 
 using namespace Qt::StringLiterals;
 using namespace PageLayout;
 
 namespace {
-
-const std::array<QString, FactCount> FactLabels = {
-    u"Hersteller:"_s, u"Testversion:"_s, u"Betriebssystem:"_s,
-    u"Sprache:"_s, u"Multi-Player:"_s, u"3D-Karten:"_s,
-};
-const std::array<QString, 2> HardwareLabels = {u"Hardware, Minimum:"_s, u"Hardware, Empfehlung:"_s};
-const std::array<QString, RatingCount> RatingLabels = {
-    u"Grafik:"_s, u"Sound:"_s, u"Einstieg:"_s,
-    u"Komplexität:"_s, u"Steuerung:"_s, u"Multi-Player:"_s,
-};
 
 // The paper card of the review page, lying on the backdrop with a drop shadow.
 void DrawPaperCard(QPainter &painter, const QRect &card)
@@ -53,45 +41,37 @@ void DrawTitleBand(QPainter &painter)
     painter.fillRect(band.right(), band.top(), 1, band.height(), QColor(96, 96, 96));
 }
 
-void DrawFacts(QPainter &painter)
+void DrawFactFields(QPainter &painter)
 {
-    const QFont labelFont = ArialFont(12);
     DrawWhiteField(painter, FactValue(0).united(FactValue(FactCount - 1)).adjusted(-3, 0, 1, 0));
-    for (int k = 0; k < FactCount; ++k) {
-        const QRect line = FactValue(k);
-        DrawLabel(painter, QRect(QPoint(358, line.top()), QPoint(458, line.bottom())), FactLabels[size_t(k)],
-                  labelFont, SkinColour::Ink, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    const QFont hardwareFont = ArialFont(12, true);
-    for (int k = 0; k < 2; ++k) {
-        const QRect value = HardwareValue(k);
-        DrawWhiteField(painter, value.adjusted(0, 0, 1, 0));
-        DrawLabel(painter, QRect(362, value.top() - 14, 250, 13), HardwareLabels[size_t(k)], hardwareFont,
-                  SkinColour::Ink, Qt::AlignLeft | Qt::AlignVCenter);
-    }
+    for (int k = 0; k < HardwareCount; ++k)
+        DrawWhiteField(painter, HardwareValue(k).adjusted(0, 0, 1, 0));
 }
 
-// A section heading in the magazine's manner: maroon capitals over a maroon rule.
-void DrawSectionHeading(QPainter &painter, const QRect &box, const QString &text)
+// The rule under the section heading; the heading's maroon capitals are one of the page's labels.
+void DrawHeadingRule(QPainter &painter, const QRect &box)
 {
-    QFont font = ArialFont(13, true);
-    font.setCapitalization(QFont::AllUppercase);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    DrawLabel(painter, box.adjusted(0, 0, 0, -3), text, font, SkinColour::Maroon, Qt::AlignLeft | Qt::AlignBottom);
     painter.fillRect(box.left(), box.bottom() - 1, box.width(), 2, SkinColour::Maroon);
 }
 
-void DrawRatings(QPainter &painter)
+void DrawPageLabel(QPainter &painter, const PageLabel &label)
 {
-    const QFont labelFont = ArialFont(14, true);
+    QFont font = ArialFont(label.pixelSize, label.bold);
+    if (label.capitals)
+        font.setCapitalization(QFont::AllUppercase);
+    if (label.letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, label.letterSpacing);
+    DrawLabel(painter, label.box, label.text, font, label.colour, label.alignment);
+}
+
+void DrawRatingTable(QPainter &painter)
+{
     const QRect table = RatingStrip(0).united(RatingStrip(RatingCount - 1)).adjusted(-2, -2, 1, 2);
     DrawWhiteField(painter, table);
     for (int i = 0; i < RatingCount; ++i) {
         const QRect strip = RatingStrip(i);
         if (i + 1 < RatingCount)
             painter.fillRect(table.left() + 2, strip.bottom() + 2, table.width() - 4, 1, QColor(226, 218, 204));
-        DrawLabel(painter, QRect(QPoint(356, strip.top() - 2), QPoint(482, strip.bottom() + 1)),
-                  RatingLabels[size_t(i)], labelFont, SkinColour::Ink, Qt::AlignRight | Qt::AlignVCenter);
         for (int r = 1; r <= 10; ++r)
             DrawEmptyBlock(painter, RatingBlock(i, r));
     }
@@ -108,8 +88,6 @@ void DrawOverall(QPainter &painter)
 {
     const QRect first = OverallBlock(1);
     const QRect strip = first.united(OverallBlock(OverallBlockCount)).adjusted(-1, -1, 1, 1);
-    DrawLabel(painter, QRect(QPoint(356, strip.top() - 4), QPoint(449, strip.bottom() + 2)), u"Spielspaß:"_s,
-              ArialFont(17, true), SkinColour::Maroon, Qt::AlignRight | Qt::AlignVCenter);
     painter.fillRect(strip, ValueColour::White);
     for (int r = 1; r <= OverallBlockCount; ++r)
         DrawEmptyBlock(painter, OverallBlock(r));
@@ -134,11 +112,11 @@ void DrawOverall(QPainter &painter)
 
 } // namespace
 
-QImage DrawReviewPage()
+QImage DrawReviewPage(PageUse use, qreal scale)
 {
-    QImage page = BlankPicture(MainWindow.width(), MainWindow.height(), SkinColour::Maroon);
+    QImage page = BlankPicture(MainWindow.width(), MainWindow.height(), SkinColour::Maroon, scale);
     QPainter painter(&page);
-    DrawBackdrop(painter, page.width(), page.height());
+    DrawBackdrop(painter, MainWindow.width(), MainWindow.height());
     DrawPictureFrame(painter, Screenshot);
 
     DrawButtonPanel(painter, Box(12, 268, 340, 466));
@@ -146,24 +124,30 @@ QImage DrawReviewPage()
     DrawLabel(painter, QRect(QPoint(242, 276), QPoint(331, 303)), u"Tests blättern"_s, ArialFont(12, false, true),
               SkinColour::PaperRule, Qt::AlignLeft | Qt::AlignVCenter);
     painter.fillRect(Box(24, 315, 328, 316), SkinColour::PanelLight);
-    for (const QRect &button : {ArrowLeft, ArrowRight, SearchButton, TipsButton, ViewButton, InfoButton, QuitButton})
+    for (const QRect &button : {ArrowLeft, ArrowRight, SearchButton, TipsButton, ViewButton, InfoButton})
         DrawButtonShadow(painter, button);
+    if (use == PageUse::Program) // the web archive ends with its browser, not with a button
+        DrawButtonShadow(painter, QuitButton);
 
     DrawPaperCard(painter, Box(350, 30, 626, 470));
     DrawTitleBand(painter);
-    DrawFacts(painter);
-    DrawSectionHeading(painter, Box(362, 200, 614, 224), u"Wertung"_s);
-    DrawRatings(painter);
+    DrawFactFields(painter);
+    DrawHeadingRule(painter, RatingHeading);
+    DrawRatingTable(painter);
     DrawVerdictPlate(painter, Box(351, 340, 625, 469));
     DrawOverall(painter);
+    // The web archive sets the labels as text of its own, in the same boxes.
+    if (use == PageUse::Program)
+        for (const PageLabel &label : ReviewPageLabels())
+            DrawPageLabel(painter, label);
     return page;
 }
 
-QImage DrawTablePage()
+QImage DrawTablePage(qreal scale)
 {
-    QImage page = BlankPicture(MainWindow.width(), MainWindow.height(), SkinColour::Maroon);
+    QImage page = BlankPicture(MainWindow.width(), MainWindow.height(), SkinColour::Maroon, scale);
     QPainter painter(&page);
-    DrawBackdrop(painter, page.width(), page.height());
+    DrawBackdrop(painter, MainWindow.width(), MainWindow.height());
     DrawPictureFrame(painter, TableGrid);
     painter.fillRect(TableGrid, SkinColour::MaroonDeep);
 
@@ -177,11 +161,11 @@ QImage DrawTablePage()
     return page;
 }
 
-QImage DrawTipsPage()
+QImage DrawTipsPage(qreal scale)
 {
-    QImage page = BlankPicture(TipsWindow.width(), TipsWindow.height(), SkinColour::Maroon);
+    QImage page = BlankPicture(TipsWindow.width(), TipsWindow.height(), SkinColour::Maroon, scale);
     QPainter painter(&page);
-    DrawBackdrop(painter, page.width(), page.height());
+    DrawBackdrop(painter, TipsWindow.width(), TipsWindow.height());
     DrawPictureFrame(painter, TipsGrid);
     painter.fillRect(TipsGrid, SkinColour::MaroonDeep);
     DrawButtonPanel(painter, Box(12, 292, 468, 348));
@@ -191,9 +175,9 @@ QImage DrawTipsPage()
     return page;
 }
 
-QImage DrawFallbackPicture()
+QImage DrawFallbackPicture(qreal scale)
 {
-    QImage picture = BlankPicture(FallbackPicture.width(), FallbackPicture.height(), SkinColour::Panel);
+    QImage picture = BlankPicture(FallbackPicture.width(), FallbackPicture.height(), SkinColour::Panel, scale);
     QPainter painter(&picture);
     DrawOutline(painter, Box(6, 6, 314, 234), SkinColour::PanelLight);
 

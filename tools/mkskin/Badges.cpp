@@ -59,11 +59,21 @@ void DrawRibbonTail(QPainter &painter, const Metal &metal, qreal x, qreal lean)
                                    QPointF(x + 2 + lean, 57.5)}));
 }
 
+// The part of the page a badge covers, at the page's scale: copying counts device pixels.
+QImage CutFromPage(const QImage &page, const QRect &place)
+{
+    const qreal scale = page.devicePixelRatio();
+    const QRectF pixels(QPointF(place.topLeft()) * scale, QSizeF(place.size()) * scale);
+    QImage picture = page.copy(pixels.toRect());
+    picture.setDevicePixelRatio(scale);
+    return picture;
+}
+
 } // namespace
 
 QImage DrawAwardBadge(const QImage &reviewPage, AwardMetal metal)
 {
-    QImage picture = reviewPage.copy(AwardBadge);
+    QImage picture = CutFromPage(reviewPage, AwardBadge);
     const Metal colours = MetalColours(metal);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -97,7 +107,7 @@ QImage DrawAwardBadge(const QImage &reviewPage, AwardMetal metal)
 
 QImage DrawExtraCdBadge(const QImage &reviewPage)
 {
-    QImage picture = reviewPage.copy(ExtraCdBadge);
+    QImage picture = CutFromPage(reviewPage, ExtraCdBadge);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);

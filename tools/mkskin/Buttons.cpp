@@ -56,9 +56,9 @@ void DrawLamp(QPainter &painter, const QPointF &centre, bool lit)
 
 } // namespace
 
-QImage DrawFaceButton(const QString &label, Lamp lamp)
+QImage DrawFaceButton(const QString &label, Lamp lamp, qreal scale)
 {
-    QImage picture = BlankPicture(FacePicture.width(), FacePicture.height(), SkinColour::Panel);
+    QImage picture = BlankPicture(FacePicture.width(), FacePicture.height(), SkinColour::Panel, scale);
     QPainter painter(&picture);
     DrawKey(painter, QRectF(0, 0, FacePicture.width(), FacePicture.height()));
     if (lamp != Lamp::None)
@@ -68,9 +68,9 @@ QImage DrawFaceButton(const QString &label, Lamp lamp)
     return picture;
 }
 
-QImage DrawArrowButton(ArrowDirection direction)
+QImage DrawArrowButton(ArrowDirection direction, qreal scale)
 {
-    QImage picture = BlankPicture(ArrowPicture.width(), ArrowPicture.height(), SkinColour::Panel);
+    QImage picture = BlankPicture(ArrowPicture.width(), ArrowPicture.height(), SkinColour::Panel, scale);
     QPainter painter(&picture);
     DrawKey(painter, QRectF(0, 0, ArrowPicture.width(), ArrowPicture.height()));
     const qreal tip = direction == ArrowDirection::Left ? 18 : 38;
@@ -85,10 +85,10 @@ QImage DrawArrowButton(ArrowDirection direction)
     return picture;
 }
 
-QImage DrawMinimiseButton()
+QImage DrawMinimiseButton(qreal scale)
 {
     // Square corners, so it sits cleanly on whatever lies under the window's corner.
-    QImage picture = BlankPicture(MinimisePicture.width(), MinimisePicture.height(), SkinColour::PanelDark);
+    QImage picture = BlankPicture(MinimisePicture.width(), MinimisePicture.height(), SkinColour::PanelDark, scale);
     QPainter painter(&picture);
     QLinearGradient face(0, 1, 0, 19);
     face.setColorAt(0.0, QColor(172, 42, 56));

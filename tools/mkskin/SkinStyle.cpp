@@ -14,9 +14,10 @@ std::vector<QRgb> SkinPaletteBase()
             Panel, PanelLight, PanelDark, Ink, Cream};
 }
 
-QImage BlankPicture(int width, int height, QRgb fill)
+QImage BlankPicture(int width, int height, QRgb fill, qreal scale)
 {
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(qRound(width * scale), qRound(height * scale), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     image.fill(fill);
     return image;
 }

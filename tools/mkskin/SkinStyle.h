@@ -1,5 +1,9 @@
 #pragma once
 
+#include "PageLayout.h"
+
+#include "SkinColours.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -10,38 +14,22 @@
 
 #include <vector>
 
-// The colours the renderer paints values with; palettes carry them exactly.
+// The colours the renderer paints values with (PageLayout.h); palettes carry them exactly.
 namespace ValueColour {
-inline constexpr QRgb White = qRgb(255, 255, 255);
-inline constexpr QRgb Black = qRgb(0, 0, 0);
-inline constexpr QRgb TitleGrey = qRgb(156, 156, 156);
-inline constexpr QRgb Red = qRgb(255, 0, 0);
-inline constexpr QRgb Green = qRgb(0, 192, 0);
-inline constexpr QRgb Amber = qRgb(255, 192, 0);
+inline constexpr QRgb White = PageLayout::ValueWhite;
+inline constexpr QRgb Black = PageLayout::ValueBlack;
+inline constexpr QRgb TitleGrey = PageLayout::TitleGrey;
+inline constexpr QRgb Red = PageLayout::OverallRed;
+inline constexpr QRgb Green = PageLayout::LitGreen;
+inline constexpr QRgb Amber = PageLayout::LitAmber;
 } // namespace ValueColour
 
-// The skin's own flat colours; kept exact so pictures laid over each other match.
-namespace SkinColour {
-inline constexpr QRgb Maroon = qRgb(104, 20, 34);
-inline constexpr QRgb MaroonDeep = qRgb(58, 10, 18);
-inline constexpr QRgb MaroonLight = qRgb(160, 44, 56);
-inline constexpr QRgb Gold = qRgb(222, 172, 58);
-inline constexpr QRgb GoldLight = qRgb(255, 220, 120);
-inline constexpr QRgb Paper = qRgb(244, 238, 226);
-inline constexpr QRgb PaperTint = qRgb(234, 224, 204);
-inline constexpr QRgb PaperRule = qRgb(200, 186, 166);
-inline constexpr QRgb PaperShadow = qRgb(40, 8, 14);
-inline constexpr QRgb Panel = qRgb(52, 44, 44);
-inline constexpr QRgb PanelLight = qRgb(88, 78, 76);
-inline constexpr QRgb PanelDark = qRgb(26, 20, 20);
-inline constexpr QRgb Ink = qRgb(36, 28, 28);
-inline constexpr QRgb Cream = qRgb(250, 240, 214);
-} // namespace SkinColour
-
-// Every flat colour above; each picture's palette starts with these.
+// Every flat colour above and the skin's own; each picture's palette starts with these.
 std::vector<QRgb> SkinPaletteBase();
 
-QImage BlankPicture(int width, int height, QRgb fill);
+// A picture of `width` x `height` window pixels drawn at `scale` (its device pixel ratio), so
+// painting keeps window coordinates at any scale.
+QImage BlankPicture(int width, int height, QRgb fill, qreal scale = 1);
 
 // Arial resolves to Liberation Sans here; pixel sizes keep text the same at any DPI.
 QFont ArialFont(int pixelSize, bool bold = false, bool italic = false);

@@ -1,6 +1,6 @@
 // mkskin: draws the program's skin and writes each picture as an 8-bit palette BMP, the
 // program's icon as spieldex.ico, and the same icon as spieldex.png for a Linux desktop's
-// view of the disc.
+// view of the disc. With --web it writes the web archive's pictures, NAME.png and NAME@2x.png.
 
 #include "PaletteFiles.h"
 #include "Pictures.h"
@@ -15,31 +15,68 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Every file is whole or not there: a name with half a picture would pass for drawn.
+bool WriteWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    std::fprintf(stderr, "mkskin: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// The web archive's pictures at 1x and 2x. At 1x each takes the colours its program picture
+// was given, so the two agree pixel for pixel.
+bool WriteWebPictures(const QDir &folder, const std::vector<SkinPicture> &skin,
+                      const std::map<QString, std::vector<QRgb>> &palettes)
+{
+    std::map<QString, QString> groupOf;
+    for (const SkinPicture &picture : skin)
+        groupOf[picture.name] = picture.paletteGroup;
+    for (const auto &[scale, suffix] : {std::pair{1, u".png"_s}, std::pair{2, u"@2x.png"_s}}) {
+        for (const WebPicture &picture : DrawWebPictures(scale)) {
+            const QString path = folder.filePath(picture.name + suffix);
+            const QByteArray bytes = scale == 1
+                ? EncodeWebPicture(picture.image, palettes.at(groupOf.at(picture.counterpart)))
+                : EncodeWebPicture(picture.image);
+            if (bytes.isEmpty()) {
+                std::fprintf(stderr, "mkskin: %s: cannot encode\n", qPrintable(path));
+                return false;
+            }
+            if (!WriteWhole(path, bytes))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     // Drawing text needs a GUI application, but the build machine has no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: mkskin <output-folder>\n");
+    QStringList args = app.arguments().mid(1);
+    QString webFolder;
+    if (const qsizetype at = args.indexOf(u"--web"_s); at >= 0 && at + 1 < args.size()) {
+        webFolder = args.at(at + 1);
+        args.remove(at, 2);
+    }
+    if (args.size() > 1 || (args.isEmpty() && webFolder.isEmpty()) || args.contains(u"--web"_s)) {
+        std::fprintf(stderr, "usage: mkskin [<skin-folder>] [--web <web-folder>]\n");
         return 2;
     }
-    const QDir folder(args.at(1));
-    if (!QDir().mkpath(folder.path())) {
-        std::fprintf(stderr, "mkskin: cannot create %s\n", qPrintable(folder.path()));
-        return 1;
+    for (const QString &path : {args.value(0), webFolder}) {
+        if (!path.isEmpty() && !QDir().mkpath(path)) {
+            std::fprintf(stderr, "mkskin: cannot create %s\n", qPrintable(path));
+            return 1;
+        }
     }
 
-    // Every file is whole or not there: a name with half a picture would pass for drawn.
-    const auto write = [](const QString &path, const QByteArray &bytes) {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-            return true;
-        std::fprintf(stderr, "mkskin: cannot write %s\n", qPrintable(path));
-        return false;
-    };
     const std::vector<SkinPicture> pictures = DrawSkin();
     std::map<QString, std::vector<QImage>> groups;
     for (const SkinPicture &picture : pictures)
@@ -48,6 +85,12 @@ int main(int argc, char **argv)
     for (const auto &[group, images] : groups)
         palettes[group] = ChoosePalette(images, SkinPaletteBase());
 
+    if (!webFolder.isEmpty() && !WriteWebPictures(QDir(webFolder), pictures, palettes))
+        return 1;
+    if (args.isEmpty())
+        return 0;
+
+    const QDir folder(args.at(0));
     for (const SkinPicture &picture : pictures) {
         const IndexedPicture indexed = ApplyPalette(picture.image, palettes[picture.paletteGroup]);
         const QByteArray bytes = EncodeBmp(indexed);
@@ -57,11 +100,11 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "mkskin: %s: %s\n", qPrintable(path), qPrintable(problem));
             return 1;
         }
-        if (!write(path, bytes))
+        if (!WriteWhole(path, bytes))
             return 1;
     }
-    return write(folder.filePath(u"spieldex.ico"_s), EncodeProgramIcon())
-            && write(folder.filePath(u"spieldex.png"_s), EncodeVolumeIcon())
+    return WriteWhole(folder.filePath(u"spieldex.ico"_s), EncodeProgramIcon())
+            && WriteWhole(folder.filePath(u"spieldex.png"_s), EncodeVolumeIcon())
         ? 0
         : 1;
 }

@@ -1,0 +1,219 @@
+// Spieldex im Browser: the start page's sorting and title search, and the review pages'
+// keys. A plain script for file:// (no modules, nothing fetched). SPIELDEX_FALTUNG, written
+// before this by spdexweb, maps each character to the one the program compares it as when
+// letter case is ignored.
+(function () {
+  'use strict';
+
+  var faltung = window.SPIELDEX_FALTUNG || {};
+
+  // A text as the program compares it without regard to letter case, character by character.
+  function falte(text) {
+    if (/^[\x00-\x7f]*$/.test(text))
+      return text.toLowerCase();
+    var out = '';
+    for (var zeichen of text) {
+      var f = faltung[zeichen.codePointAt(0)];
+      out += f === undefined ? zeichen : String.fromCodePoint(f);
+    }
+    return out;
+  }
+
+  // ---- review pages: the keys the program's page knows ----
+
+  var tasten = { ArrowLeft: 'prev', PageUp: 'prev', ArrowRight: 'next', PageDown: 'next', Home: 'first', End: 'last' };
+
+  function blaettern() {
+    document.addEventListener('keydown', function (e) {
+      if (e.altKey || e.ctrlKey || e.metaKey || e.shiftKey || e.defaultPrevented)
+        return;
+      var ziel = e.target;
+      if (ziel && (ziel.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(ziel.tagName)))
+        return;
+      var richtung = tasten[e.key];
+      if (!richtung)
+        return;
+      e.preventDefault();
+      var link = document.querySelector('a[data-taste="' + richtung + '"]');
+      if (link && link.getAttribute('aria-current') !== 'page')
+        window.location.href = link.href;
+    });
+  }
+
+  // ---- the start page: every game, sorted as the program's table view sorts ----
+
+  function startseite(tabelle) {
+    var tbody = tabelle.tBodies[0];
+    var zahl = parseInt(tabelle.getAttribute('data-spiele'), 10) || 0;
+    var statisch = tbody.rows;
+    var liste = window.SPIELDEX_LISTE || []; // the rows not in the document: name, then the 24 values
+    var spalten = tabelle.tHead.rows[0].cells.length;
+    var seite = zahl > 10000 ? 500 : zahl; // rows shown at once
+    var zeilen = new Array(zahl);
+    var gefaltet = new Array(zahl); // null: a title that is Null, which no search finds
+    var i;
+    for (i = 0; i < statisch.length; i++) {
+      zeilen[i] = statisch[i];
+      var link = statisch[i].cells[0].firstElementChild;
+      gefaltet[i] = statisch[i].classList.contains('null') ? null : falte(link.getAttribute('data-titel') || link.textContent);
+    }
+    var schritt = spalten + 1;
+    for (var k = 0; i < zahl && k * schritt < liste.length; i++, k++) {
+      var t = liste[k * schritt + 1];
+      gefaltet[i] = t === null ? null : falte(t);
+    }
+    var fehlend = i; // games whose data has not arrived (none, unless liste.js is missing)
+
+    function zeile(n) {
+      if (zeilen[n])
+        return zeilen[n];
+      var k = n - statisch.length;
+      var tr = document.createElement('tr');
+      for (var s = 0; s < spalten; s++) {
+        var td = document.createElement('td');
+        var wert = liste[k * schritt + 1 + s];
+        if (s === 0) {
+          var a = document.createElement('a');
+          a.href = 'spiele/' + liste[k * schritt] + '.html';
+          a.textContent = wert ? wert : '(ohne Titel)';
+          td.appendChild(a);
+        } else if (wert !== null) {
+          td.textContent = wert;
+        }
+        tr.appendChild(td);
+      }
+      zeilen[n] = tr;
+      return tr;
+    }
+
+    var ordnungen = {}; // field name: the games' rows in that order
+    var folge = null;   // the current order; null: title order, the document's own
+    var treffer = [];
+    var gezeigt = 0;
+    var suche = document.getElementById('suche');
+    var anzahl = document.getElementById('anzahl');
+    var mehr = document.getElementById('mehr');
+
+    function suchtext() {
+      var text = suche ? suche.value : '';
+      if (text === '')
+        return null;
+      if (text.charAt(text.length - 1) === '*')
+        text = text.slice(0, -1);
+      return falte(text);
+    }
+
+    function zeigeBis(bis) {
+      var stueck = document.createDocumentFragment();
+      for (var j = gezeigt; j < bis; j++)
+        stueck.appendChild(zeile(treffer[j]));
+      tbody.appendChild(stueck);
+      gezeigt = bis;
+      if (mehr)
+        mehr.hidden = gezeigt >= treffer.length;
+    }
+
+    function zeigen() {
+      var muster = suchtext();
+      treffer = [];
+      for (var k = 0; k < fehlend; k++) {
+        var n = folge ? folge[k] : k;
+        var titel = gefaltet[n];
+        if (muster === null || (titel !== null && titel.startsWith(muster)))
+          treffer.push(n);
+      }
+      tbody.textContent = '';
+      gezeigt = 0;
+      zeigeBis(Math.min(treffer.length, seite));
+      if (anzahl)
+        anzahl.textContent = muster === null
+          ? (zahl === 1 ? '1 Spiel' : zahl.toLocaleString('de-DE') + ' Spiele')
+          : treffer.length.toLocaleString('de-DE') + ' von ' + zahl.toLocaleString('de-DE') +
+            (zahl === 1 ? ' Spiel' : ' Spielen') + ' gefunden';
+    }
+
+    var koepfe = tabelle.tHead.rows[0].cells;
+    function markiere(kopf) {
+      for (var s = 0; s < koepfe.length; s++) {
+        if (koepfe[s] === kopf)
+          koepfe[s].setAttribute('aria-sort', 'ascending');
+        else
+          koepfe[s].removeAttribute('aria-sort');
+      }
+    }
+
+    // The orders are the program's own, written with the archive; each loads on its first use.
+    window.SpieldexOrdnung = function (feld, reihe) {
+      ordnungen[feld] = reihe;
+    };
+    function sortiere(feld, kopf) {
+      if (feld === 'TITEL') {
+        folge = null;
+        markiere(kopf);
+        zeigen();
+        return;
+      }
+      if (ordnungen[feld]) {
+        folge = ordnungen[feld];
+        markiere(kopf);
+        zeigen();
+        return;
+      }
+      var skript = document.createElement('script');
+      skript.src = 'ordnung/' + feld.toLowerCase() + '.js';
+      skript.onload = function () {
+        if (ordnungen[feld])
+          sortiere(feld, kopf);
+      };
+      skript.onerror = function () {
+        if (anzahl)
+          anzahl.textContent = 'Die Sortierung nach dieser Spalte fehlt im Archiv.';
+      };
+      document.head.appendChild(skript);
+    }
+
+    for (var s = 0; s < koepfe.length; s++) {
+      (function (kopf) {
+        var feld = kopf.getAttribute('data-feld');
+        var knopf = document.createElement('button');
+        knopf.type = 'button';
+        knopf.setAttribute('data-feld', feld);
+        while (kopf.firstChild)
+          knopf.appendChild(kopf.firstChild);
+        kopf.appendChild(knopf);
+        knopf.addEventListener('click', function () { sortiere(feld, kopf); });
+      })(koepfe[s]);
+    }
+    if (suche) {
+      suche.addEventListener('input', zeigen);
+      if (suche.form)
+        suche.form.addEventListener('submit', function (e) { e.preventDefault(); });
+      if (suche.value !== '')
+        zeigen();
+    }
+    if (mehr)
+      mehr.addEventListener('click', function () { zeigeBis(Math.min(treffer.length, gezeigt + seite)); });
+    treffer = [];
+    for (var n = 0; n < statisch.length; n++)
+      treffer.push(n);
+    for (; n < fehlend; n++)
+      treffer.push(n);
+    gezeigt = statisch.length;
+    if (mehr)
+      mehr.hidden = gezeigt >= treffer.length;
+    if (window.location.hash === '#suche' && suche)
+      suche.focus();
+  }
+
+  function los() {
+    var tabelle = document.getElementById('spiele');
+    if (tabelle && tabelle.tHead)
+      startseite(tabelle);
+    if (document.body.classList.contains('test'))
+      blaettern();
+  }
+  if (document.readyState === 'loading')
+    document.addEventListener('DOMContentLoaded', los);
+  else
+    los();
+})();
