@@ -9,7 +9,7 @@
 # - its start page in headless Chromium from file:// (web_browser.js) beside plain HTML tables
 #   of the same games without any script: first rows shown (all 100,000 in one table), a sort
 #   and one letter typed (every tenth game, 10,000 of them: see web_browser.js).
-# Usage: web.sh <build folder>; RUNS sets the page loads per page (default 11), WRITES the
+# Usage: web.sh <build folder>; WEB_RUNS sets the page loads per page (default 5), WRITES the
 # archive writes (default 3), HUGO_WRITES Hugo's builds (default 1: one takes over a minute).
 # Prints lines: "write spdexweb|hugo SECONDS PEAK_MB", "size big|hugo|demo BYTES CD_BYTES GAMES",
 # "first|sort|type archive|plain MS" (MS is "-" and a reason follows where a step failed),
@@ -17,11 +17,17 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 project=$(dirname "$here")
+# Both writers write to memory where it has room: the figure is then their own work, not this
+# machine's shared disk's, and the 250,000 files come and go in seconds, not minutes.
+if [ -w /dev/shm ] && [ "$(df -k --output=avail /dev/shm | tail -n 1)" -gt 4000000 ]; then
+  export TMPDIR=/dev/shm
+fi
 source "$here/lib.sh" # build, work, table: the 100,000 games
-runs=${RUNS:-11}
+runs=${WEB_RUNS:-5}
 writes=${WRITES:-3}
 hugo_writes=${HUGO_WRITES:-1}
 spdexweb="$build/bin/spdexweb"
+step() { echo "web.sh, after ${SECONDS} s: $*" >&2; } # what it is doing, for the one waiting
 
 # The CD folder of 100,000 games: the tables, no screenshots, and the demo CD's other files
 # where the build has laid them out.
@@ -107,12 +113,15 @@ plain_table() { # file, every
 if [ ! -x "$spdexweb" ]; then
   echo "SKIPPED: $spdexweb is not built"
 else
+  step "spdexweb writes 100,000 games ($writes writes)"
   echo "write spdexweb $(write_median "$writes" write_archive)"
   [ ! -d "$cd/WEB" ] || echo "size big $(sizes "$cd/WEB") $games"
   if [ "$hugo_writes" = 0 ]; then
     echo "SKIPPED: Hugo left out (HUGO_WRITES=0)"
   elif command -v hugo >/dev/null; then
+    step "Hugo's content"
     hugo_site
+    step "Hugo builds 100,000 pages ($hugo_writes builds)"
     echo "write hugo $(write_median "$hugo_writes" build_hugo)"
     echo "size hugo $(sizes "$work/public") $games"
     rm -rf "$work/public" "$work/hugo"
@@ -121,6 +130,7 @@ else
   fi
 
   # The demo CD's archive: its data files as the build laid them out, or as mkdemo writes them.
+  step "spdexweb writes the demo CD's archive"
   mkdir -p "$work/demo"
   if [ -f "$build/cd/spdex_d.cds" ]; then
     for file in spdex_d.cds spdex_t.cds spdexpic.bmp DATA fonts; do
@@ -153,6 +163,7 @@ elif [ ! -d "$modules/playwright-core" ]; then
 elif [ ! -x "$chromium" ]; then
   echo "SKIPPED: no Chromium at $chromium (make bench installs Debian's chromium)"
 else
+  step "the plain tables"
   mkdir -p "$work/plain"
   plain_table "$work/plain/alle.html" 1
   plain_table "$work/plain/teil.html" $(( (games + 9999) / 10000 ))
@@ -160,6 +171,8 @@ else
   letters=$(sqlite3 "$table" "SELECT lower(substr(TITEL, 1, 1)) AS c FROM records WHERE c GLOB '[a-z]'
     GROUP BY c ORDER BY count(*) DESC LIMIT 3" | tr -d '\n')
   cat "$cd/WEB/index.html" "$work"/plain/*.html >/dev/null
+  step "Chromium, $runs page loads of each page"
   CHROMIUM=$chromium NODE_PATH=$modules node "$here/web_browser.js" "$runs" "$cd/WEB/index.html" \
     "$work/plain/alle.html" "$work/plain/teil.html" "$letters"
 fi
+step "done"
