@@ -178,12 +178,12 @@ echo " ImageMagick's own -resize for ImageMagick)"
 
 echo
 echo "Web archive: bytes as files, and on a CD (each file in whole 2 KiB sectors)"
-printf '%-44s %12s %12s %14s\n' "" "Bytes (MB)" "On a CD (MB)" "Per game (KB)"
+printf '%-44s %12s %12s %20s\n' "" "Bytes (MB)" "On a CD (MB)" "Per game (KB, CD)"
 web_size() { # label, "bytes cd-bytes games"
   [ -n "$2" ] || return 0
   read -r bytes cd games <<<"$2"
   awk -v l="$1" -v b="$bytes" -v c="$cd" -v g="$games" \
-    'BEGIN {printf "%-44s %12.1f %12.1f %14s\n", l, b / 1e6, c / 1e6, sprintf("%.1f / %.1f", b / g / 1e3, c / g / 1e3)}'
+    'BEGIN {printf "%-44s %12.1f %12.1f %20s\n", l, b / 1e6, c / 1e6, sprintf("%.1f / %.1f", b / g / 1e3, c / g / 1e3)}'
 }
 web_size "spdexweb, 100,000 games (WEB/)" "${web_size_big:-}"
 web_size "Hugo, the same games (its output)" "${web_size_hugo:-}"
