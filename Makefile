@@ -26,8 +26,11 @@ demo: build
 	@scripts/run-demo.sh $(BUILD)
 
 # Both programs are built first, so the CD the tests see is the whole CD; then both suites run
-# side by side.
+# side by side. The browser tests' Chromium and npm packages are installed first where they are
+# missing (only here: make demo does without them).
 test: windows cd
+	@scripts/install-deps.sh chromium
+	@scripts/install-web-tests.sh
 	@scripts/run-tests.sh $(BUILD) $(JOBS)
 
 # The Windows program, cross-built into $(BUILD)/windows and put into the CD folder as

@@ -26,6 +26,6 @@ while read -r file; do
 done <<<"$start_files"
 rm -f "$image.part"
 # Edit mode's lock file (empty, left by an editor's run) is no part of the CD.
-xorriso -as mkisofs -quiet -r -J -joliet-long -V SPIELDEX -m .spdex_edit.lock "${weights[@]}" \
+xorriso -as mkisofs -quiet -r -J -joliet-long -V SPIELDEX -m .spdex_edit.lock -m '.WEB-neu-*' -m .WEB-alt "${weights[@]}" \
   -o "$image.part" "$folder"
 mv "$image.part" "$image"

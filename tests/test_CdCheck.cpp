@@ -3,6 +3,7 @@
 #include "TableSchemas.h"
 #include "TestFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -93,6 +94,17 @@ void ExpectFinding(const Finding &f, const Expected &e)
     EXPECT_FALSE(f.message.isEmpty());
 }
 
+// The findings about tables and screenshots, without those about the web archive, which
+// the crafted folders of these tests lack.
+std::vector<Finding> TableFindings(const CheckReport &report)
+{
+    std::vector<Finding> findings;
+    for (const Finding &f : report.findings)
+        if (!f.kind.startsWith(u"web-"_s))
+            findings.push_back(f);
+    return findings;
+}
+
 int RunCheck(const QStringList &arguments, QByteArray *out = nullptr, QByteArray *err = nullptr)
 {
     QProcess check;
@@ -181,10 +193,10 @@ TEST(CdCheck, EachKindOnCraftedFoldersWithItsExactFinding)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         CdFolder folder(c.files);
-        const CheckReport report = CheckCd(folder.dir.path());
-        ASSERT_EQ(report.findings.size(), c.expected.size());
+        const std::vector<Finding> findings = TableFindings(CheckCd(folder.dir.path()));
+        ASSERT_EQ(findings.size(), c.expected.size());
         for (size_t i = 0; i < c.expected.size(); ++i)
-            ExpectFinding(report.findings[i], c.expected[i]);
+            ExpectFinding(findings[i], c.expected[i]);
     }
 }
 
@@ -198,8 +210,8 @@ TEST(CdCheck, TheSameFindingsWithOneThreadAndWithSeveral)
             files.files.push_back({u"DATA/199812/"_s + name, g % 4 == 1 ? GoodShot().left(300) : GoodShot()});
     }
     CdFolder folder(files);
-    const QJsonObject one = ReportJson(CheckCd(folder.dir.path(), {1, {}}));
-    const QJsonObject several = ReportJson(CheckCd(folder.dir.path(), {4, {}}));
+    const QJsonObject one = ReportJson(CheckCd(folder.dir.path(), {1, {}, {}}));
+    const QJsonObject several = ReportJson(CheckCd(folder.dir.path(), {4, {}, {}}));
     EXPECT_EQ(one, several);
     EXPECT_EQ(one[u"errors"_s].toInt(), 20); // ten damaged, ten missing
 }
@@ -236,7 +248,7 @@ TEST(CdCheck, ExitStatusAndJsonOfTheProgram)
     EXPECT_EQ(json[u"tips"_s].toInt(), 2);
     EXPECT_EQ(json[u"screenshots"_s].toInt(), 1);
     EXPECT_EQ(json[u"errors"_s].toInt(), 1);
-    EXPECT_EQ(json[u"warnings"_s].toInt(), 0);
+    EXPECT_EQ(json[u"warnings"_s].toInt(), 1) << "the web archive is missing";
     const QJsonObject finding = json[u"findings"_s].toArray().at(0).toObject();
     EXPECT_EQ(finding[u"severity"_s].toString(), u"error"_s);
     EXPECT_EQ(finding[u"kind"_s].toString(), u"tip-without-game"_s);
@@ -268,7 +280,7 @@ TEST(CdCheck, FindingsNameTheRecordAsAnEditorFindsItAndDamageInGerman)
                      {Tip(u"Gutes Spiel"_s), Tip(u"Niemandes Spiel"_s)},
                      {{u"DATA/199812/a.png"_s, GoodShot().left(200)}}});
     int progressTotal = -1;
-    const CheckReport report = CheckCd(folder.dir.path(), {1, [&](int, int total) { progressTotal = total; }});
+    const CheckReport report = CheckCd(folder.dir.path(), {1, [&](int, int total) { progressTotal = total; }, {}});
     EXPECT_EQ(progressTotal, report.screenshotsNamed) << "the progress line and the summary count alike";
     EXPECT_EQ(report.screenshotsNamed, 1);
     const QString text = ReportText(report);
@@ -279,11 +291,14 @@ TEST(CdCheck, FindingsNameTheRecordAsAnEditorFindsItAndDamageInGerman)
           u"Warnung:  spdex_d.cds, Spiel „Ohne Ausgabe“ (ohne Ausgabe), Zeile 2 der gespeicherten Reihenfolge: "_s,
           u"Fehler:   spdex_t.cds, Tipp zu „Niemandes Spiel“ (Art „Cheat“, Seite 3), Zeile 2 der gespeicherten "
           u"Reihenfolge: "_s,
-          u"Geprüft: 2 Spiele, 2 Tipps, 1 genanntes Bild (1 Datei unter DATA) – 2 Fehler, 2 Warnungen\n"_s})
+          u"Geprüft: 2 Spiele, 2 Tipps, 1 genanntes Bild (1 Datei unter DATA) – 2 Fehler, 3 Warnungen\n"_s})
         EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\nin\n" << text.toStdString();
     EXPECT_FALSE(text.contains(u"Nr. 1 "_s) || text.contains(u"Nr. 2 "_s)) << "records named like issues";
 
-    const QJsonObject tip = ReportJson(report)[u"findings"_s].toArray().last().toObject();
+    QJsonObject tip;
+    for (const QJsonValue finding : ReportJson(report)[u"findings"_s].toArray())
+        if (finding[u"kind"_s] == u"tip-without-game"_s)
+            tip = finding.toObject();
     EXPECT_EQ(tip[u"tipType"_s].toString(), u"Cheat"_s);
     EXPECT_EQ(tip[u"page"_s].toString(), u"3"_s);
     EXPECT_TRUE(tip[u"issue"_s].isNull());
@@ -296,8 +311,9 @@ TEST(CdCheck, SharedScreenshotNamesTheOtherGames)
 {
     const CdFolder folder({{Game(u"Abfangjäger"_s), Game(u"Sternenwacht"_s), Game(u"Drittes"_s)}});
     const CheckReport report = CheckCd(folder.dir.path());
-    ASSERT_EQ(report.findings.size(), 2u) << ReportText(report).toStdString();
-    EXPECT_EQ(report.findings[1].message,
+    const std::vector<Finding> findings = TableFindings(report);
+    ASSERT_EQ(findings.size(), 2u) << ReportText(report).toStdString();
+    EXPECT_EQ(findings[1].message,
               u"Das Bild DATA/199812/a.png ist auch das Bild der Spiele „Abfangjäger“ (Ausgabe „Nr. 1998-12“) in "
               u"Zeile 1 und „Sternenwacht“ (Ausgabe „Nr. 1998-12“) in Zeile 2: ein neues Bild für eines ersetzt es "
               u"für alle. Geben Sie diesem Spiel ein eigenes (spdexbild --titel TITEL --name NAME BILD)."_s);
@@ -341,5 +357,191 @@ TEST(CdCheck, HelpAndAFolderThatIsNoCd)
         EXPECT_EQ(message.count(u'\n'), 0) << "one message";
         EXPECT_EQ(message.count(notACd.path()), 1) << message.toStdString();
         EXPECT_TRUE(message.contains(u"spdex_d.cds"_s)) << message.toStdString();
+    }
+}
+
+namespace {
+
+// What a finding about the web archive must say; record 0: about no game; message: null
+// when not compared, KOMMANDO for the command that writes the archive anew.
+struct WebExpected {
+    Severity severity;
+    const char *kind;
+    int record;
+    const char16_t *title, *path, *link, *message;
+};
+
+std::vector<Finding> WebFindings(const CheckReport &report)
+{
+    std::vector<Finding> findings;
+    for (const Finding &f : report.findings)
+        if (f.kind.startsWith(u"web-"_s))
+            findings.push_back(f);
+    return findings;
+}
+
+void ExpectWebFindings(const CheckReport &report, const std::vector<WebExpected> &expected)
+{
+    const std::vector<Finding> findings = WebFindings(report);
+    ASSERT_EQ(findings.size(), expected.size()) << ReportText(report).toStdString();
+    const QString command = u"spdexweb "_s + report.folder;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Finding &f = findings[i];
+        const WebExpected &e = expected[i];
+        SCOPED_TRACE(f.message.toStdString());
+        EXPECT_EQ(f.severity, e.severity);
+        EXPECT_EQ(f.kind, QString::fromLatin1(e.kind));
+        EXPECT_EQ(f.table, e.record ? std::optional(kGameTableFile) : std::nullopt);
+        EXPECT_EQ(f.record, e.record ? std::optional(e.record) : std::nullopt);
+        EXPECT_EQ(f.title, Text(e.title));
+        EXPECT_EQ(f.path, Text(e.path));
+        EXPECT_EQ(f.link, Text(e.link));
+        // What the archive lacks, spdexweb writes; a link's target it may not.
+        EXPECT_EQ(f.command, e.link ? std::nullopt : std::optional(command));
+        if (e.message) {
+            EXPECT_EQ(f.message, QString::fromUtf16(e.message).replace(u"KOMMANDO"_s, command));
+        }
+    }
+}
+
+} // namespace
+
+// An archive as spdexweb writes it, then broken as an editor's later work breaks it.
+TEST(CdCheck, WebArchiveMissingStaleOrWithoutAGamesPage)
+{
+#ifndef SPIELDEX_WEB
+    GTEST_SKIP() << "spdexweb is built for this machine only";
+#else
+    struct Case {
+        const char *what;
+        std::function<void(const QDir &cd)> breakIt;
+        std::vector<WebExpected> expected;
+    };
+    const auto remove = [](const QString &path) { return [path](const QDir &cd) { ASSERT_TRUE(QFile::remove(cd.filePath(path))); }; };
+    const Case cases[] = {
+        {"freshly written: nothing to say", [](const QDir &) {}, {}},
+        {"web-missing", [](const QDir &cd) { ASSERT_TRUE(QDir(cd.filePath(u"WEB"_s)).removeRecursively()); },
+         {{Severity::Warning, "web-missing", 0, nullptr, u"WEB", nullptr,
+           u"Das Web-Archiv fehlt: ohne den Ordner WEB können Leser die Tests nicht im Browser lesen. Abhilfe: KOMMANDO"}}},
+        {"web-stale: the tips changed after the archive was written",
+         [](const QDir &cd) {
+             const QDateTime written = QFileInfo(cd.filePath(u"WEB/.spdexweb"_s)).lastModified();
+             QFile tips(cd.filePath(kTipsTableFile));
+             ASSERT_TRUE(tips.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(tips.setFileTime(written.addSecs(60), QFileDevice::FileModificationTime));
+         },
+         {{Severity::Warning, "web-stale", 0, nullptr, u"WEB", nullptr,
+           u"Das Web-Archiv in WEB ist älter als die Tabelle spdex_t.cds: der Browser zeigt die Tests nicht auf dem "
+           u"Stand der Tabellen. Abhilfe: KOMMANDO"}}},
+        {"web-stale: without the marker the start page dates the archive",
+         [](const QDir &cd) {
+             ASSERT_TRUE(QFile::remove(cd.filePath(u"WEB/.spdexweb"_s)));
+             QFile page(cd.filePath(u"WEB/index.html"_s));
+             ASSERT_TRUE(page.open(QIODevice::ReadWrite));
+             const QDateTime games = QFileInfo(cd.filePath(kGameTableFile)).lastModified();
+             ASSERT_TRUE(page.setFileTime(games.addSecs(-60), QFileDevice::FileModificationTime));
+         },
+         {{Severity::Warning, "web-stale", 0, nullptr, u"WEB", nullptr,
+           u"Das Web-Archiv in WEB ist älter als die Tabellen spdex_d.cds und spdex_t.cds: der Browser zeigt die Tests "
+           u"nicht auf dem Stand der Tabellen. Abhilfe: KOMMANDO"}}},
+        {"web-game-missing, and the links to the page lead nowhere", remove(u"WEB/spiele/alpha-199812.html"_s),
+         {{Severity::Warning, "web-game-missing", 2, u"Alpha", u"WEB/spiele/alpha-199812.html", nullptr,
+           u"Das Web-Archiv hat keine Seite für das Spiel: WEB/spiele/alpha-199812.html fehlt. Abhilfe: KOMMANDO"},
+          {Severity::Error, "web-link-broken", 0, nullptr, u"WEB/index.html", u"spiele/alpha-199812.html", nullptr},
+          {Severity::Error, "web-link-broken", 0, nullptr, u"WEB/spiele/beta-199812.html", u"alpha-199812.html", nullptr},
+          {Severity::Error, "web-link-broken", 0, nullptr, u"WEB/spiele/gamma-199812.html", u"alpha-199812.html", nullptr}}},
+        {"web-link-broken: a page added with a dead link and one out of the folder",
+         [](const QDir &cd) {
+             WriteBytes(cd.filePath(u"WEB/neu.html"_s),
+                        "<a href=\"spiele/beta-199812.html\">Beta</a> <a href=\"spiele/fehlt.html\">?</a>\n"
+                        "<img src=\"../../aussen.png\" alt=\"\">\n");
+         },
+         {{Severity::Error, "web-link-broken", 0, nullptr, u"WEB/neu.html", u"spiele/fehlt.html",
+           u"Der Verweis „spiele/fehlt.html“ in Zeile 1 führt ins Leere: WEB/spiele/fehlt.html gibt es nicht."},
+          {Severity::Error, "web-link-broken", 0, nullptr, u"WEB/neu.html", u"../../aussen.png",
+           u"Der Verweis „../../aussen.png“ in Zeile 2 führt aus dem CD-Ordner hinaus: auf der CD des Lesers gibt es "
+           u"sein Ziel nicht."}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Stored order Beta, Alpha, Gamma; the pages go in title order.
+        CdFolder cd({{Game(u"Beta"_s), Game(u"Alpha"_s), Game(u"Gamma"_s)}, {Tip(u"Beta"_s)}});
+        QProcess web;
+        web.start(QStringLiteral(SPIELDEX_WEB), {cd.dir.path()});
+        ASSERT_TRUE(web.waitForFinished(60000));
+        ASSERT_EQ(web.exitCode(), 0) << web.readAllStandardError().constData();
+        if (QDir(cd.dir.filePath(u"WEB/bilder"_s)).isEmpty())
+            GTEST_SKIP() << "this build's spdexweb has no skin pictures for the web (WEB/bilder is empty): every "
+                            "page's pictures would lead nowhere";
+        c.breakIt(QDir(cd.dir.path()));
+        ExpectWebFindings(CheckCd(cd.dir.path()), c.expected);
+    }
+#endif
+}
+
+// Every link of every page, the CD's root page too, followed as a browser reading the disc
+// follows it.
+TEST(CdCheck, WebLinksFollowedAsABrowserReadsThem)
+{
+    struct Line {
+        const char16_t *html, *link, *message; // link and message of a link that leads nowhere
+    };
+    const Line lines[] = {
+        {u"<a href=\"../index.html\">A</a> <a href=\"../index.html#suche\">B</a> <a href=\"../index.html?x=1#y\">C</a> "
+         u"<a href=\"#oben\">D</a> <a href=\"?seite=2\">E</a>", nullptr, nullptr},
+        {u"<a href=\"https://example.org/fehlt.html\">A</a> <a href=\"mailto:redaktion@example.org\">B</a> "
+         u"<img src=\"data:image/png;base64,AAAA\"> <a href=\"javascript:history.back()\">C</a>", nullptr, nullptr},
+        {u"<img src=\"../bilder/a%20b.png\" srcset=\"../bilder/%C3%A4.png 2x\"> <img src=\"../../DATA/199812/a.png\"> "
+         u"<img src='../bilder/a&amp;b.png' alt=\"\"> <a\nhref = ../index.html>", nullptr, nullptr},
+        {u"<p>href=\"nirgends.html\" als Text</p><!-- <a href=\"nirgends.html\"> -->", nullptr, nullptr},
+        {u"<script>document.write('<a href=\"nirgends.html\">');</script><style>a{background:url(nirgends.png)}</style>",
+         nullptr, nullptr},
+        {u"<img src=\"../bilder/a%20b.png\" srcset=\"../bilder/a%20b.png 1x, ../bilder/fehlt@2x.png 2x\">",
+         u"../bilder/fehlt@2x.png",
+         u"Der Verweis „../bilder/fehlt@2x.png“ in Zeile 7 führt ins Leere: WEB/bilder/fehlt@2x.png gibt es nicht."},
+        {u"<a href=../tipps/gutes-spiel-199812.html>Tipps</a>", u"../tipps/gutes-spiel-199812.html",
+         u"Der Verweis „../tipps/gutes-spiel-199812.html“ in Zeile 8 führt ins Leere: "
+         u"WEB/tipps/gutes-spiel-199812.html gibt es nicht."},
+        {u"<a HREF=\"../Fehlt%20%C3%BC.html?x=1#y\">", u"../Fehlt%20%C3%BC.html?x=1#y",
+         u"Der Verweis „../Fehlt%20%C3%BC.html?x=1#y“ in Zeile 9 führt ins Leere: WEB/Fehlt ü.html gibt es nicht."},
+        {u"<a href=\"../../../draussen.html\">", u"../../../draussen.html",
+         u"Der Verweis „../../../draussen.html“ in Zeile 10 führt aus dem CD-Ordner hinaus: auf der CD des Lesers gibt "
+         u"es sein Ziel nicht."},
+        {u"<a href=\"/etc/hostname\">", u"/etc/hostname",
+         u"Der Verweis „/etc/hostname“ in Zeile 11 führt aus dem CD-Ordner hinaus: auf der CD des Lesers gibt es sein "
+         u"Ziel nicht."},
+        {u"<a href=\"../bilder/fehlt@2x.png\">schon genannt</a>", nullptr, nullptr},
+    };
+    QString page;
+    std::vector<WebExpected> expected = {
+        {Severity::Error, "web-link-broken", 0, nullptr, u"Testberichte im Browser.html", u"WEB/liste/teil-001.html",
+         u"Der Verweis „WEB/liste/teil-001.html“ in Zeile 3 führt ins Leere: WEB/liste/teil-001.html gibt es nicht."}};
+    for (const Line &line : lines) {
+        page += QString::fromUtf16(line.html) + u'\n';
+        if (line.link)
+            expected.push_back({Severity::Error, "web-link-broken", 0, nullptr, u"WEB/spiele/gutes-spiel-199812.html",
+                                line.link, line.message});
+    }
+    const CdFolder cd({{Game(u"Gutes Spiel"_s)},
+                       {},
+                       {{u"DATA/199812/a.png"_s, GoodShot()},
+                        {u"WEB/.spdexweb"_s, ""},
+                        {u"WEB/index.html"_s, "<a href=\"spiele/gutes-spiel-199812.html\">Gutes Spiel</a>"},
+                        {u"WEB/bilder/a b.png"_s, ""},
+                        {u"WEB/bilder/ä.png"_s, ""},
+                        {u"WEB/bilder/a&b.png"_s, ""},
+                        {u"WEB/spiele/gutes-spiel-199812.html"_s, page.toUtf8()},
+                        {u"Testberichte im Browser.html"_s,
+                         "<a href=\"WEB/index.html\">Tests</a>\n<a href=\"WEB/spiele/\">Spiele</a>\n"
+                         "<a href=\"WEB/liste/teil-001.html\">Teil 1</a>\n"}}});
+    for (const int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        int pages = 0;
+        const CheckReport report = CheckCd(cd.dir.path(), {threads, {}, [&pages](int, int total) { pages = total; }});
+        ExpectWebFindings(report, expected);
+        EXPECT_EQ(pages, 3) << "the root page, the start page and the game's page";
+        const QJsonObject json = ReportJson(report)[u"findings"_s].toArray().last().toObject();
+        EXPECT_EQ(json[u"link"_s].toString(), u"/etc/hostname"_s);
+        EXPECT_TRUE(json[u"command"_s].isNull());
     }
 }

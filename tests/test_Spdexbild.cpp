@@ -350,6 +350,8 @@ TEST_F(SpdexbildTest, RepairMendsWhatTheCheckReportsAsTheWrongKind)
     const CheckReport before = CheckCd(Cd());
     ASSERT_EQ(before.Count(Finding::Severity::Error), 3) << ReportText(before).toStdString();
     for (const Finding &f : before.findings) {
+        if (f.kind == u"web-missing"_s)
+            continue; // a folder of tables and pictures, without a web archive
         EXPECT_EQ(f.kind, u"screenshot-wrong-kind"_s);
         EXPECT_EQ(f.command, RepairCommand(Cd()));
         EXPECT_TRUE(f.message.endsWith(RepairCommand(Cd()))) << f.message.toStdString();

@@ -165,7 +165,7 @@ TEST_F(SpdexwebTest, EachPageShowsWhatTheProgramDraws)
         const QString &page;
         QString shows;
     } expected[] = {
-        {zeppelin, u"<title>Zeppelin (Nr. 1998-12) – Spieldex</title>"_s},
+        {zeppelin, u"<title>Zeppelin – Ausgabe Nr. 1998-12 – Spieldex</title>"_s},
         {zeppelin, u"<dd class=\"zahl n1\">56<span class=\"vh\"> von 100</span></dd>"_s},
         {zeppelin, u"<i class=\"b z1 k5 gr\"></i>"_s},
         {zeppelin, u"<dd class=\"ohne o2\"><span aria-hidden=\"true\">--</span><span class=\"vh\">keine Wertung</span></dd>"_s},

@@ -357,9 +357,10 @@ TEST_F(DemoDataCd, TheCdCheckFindsExactlyWhatWasPlanted)
     const QJsonArray findings = QJsonDocument::fromJson(check.readAllStandardOutput()).object()[u"findings"_s].toArray();
     QStringList found, planted;
     for (const QJsonValue &f : findings)
-        found << u"%1 %2 %3 %4"_s.arg(f[u"kind"_s].toString(), f[u"table"_s].toString())
-                     .arg(f[u"record"_s].toInt())
-                     .arg(f[u"field"_s].toString());
+        if (f[u"kind"_s] != u"web-missing"_s) // mkdemo writes no web archive
+            found << u"%1 %2 %3 %4"_s.arg(f[u"kind"_s].toString(), f[u"table"_s].toString())
+                         .arg(f[u"record"_s].toInt())
+                         .arg(f[u"field"_s].toString());
     for (const PlantedFinding &p : PlantedFindings(games(), tips()))
         planted << u"%1 %2 %3 %4"_s.arg(p.kind, p.table).arg(p.record).arg(p.field);
     EXPECT_EQ(found, planted);

@@ -95,6 +95,7 @@ TEST(WebSkinPictures, FolderHoldsEachPictureAtOneAndTwoTimes)
     QStringList expected;
     for (const QStringView name : WebPictures::Names)
         expected << WebPictures::Path(name).section(u'/', -1) << WebPictures::Path(name, 2).section(u'/', -1);
+    expected << WebPictures::Icon.toString().section(u'/', -1);
     expected.sort();
     EXPECT_EQ(QDir(WebPictures::Folder.toString()).entryList(QDir::Files, QDir::Name), expected);
     ASSERT_EQ(std::size(kCounterparts), WebPictures::Names.size());

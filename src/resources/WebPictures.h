@@ -19,6 +19,9 @@ inline constexpr std::array<QStringView, 11> Names = {
     u"ersatzbild", // shown where a screenshot is missing (320 x 240)
 };
 
+// The program's icon (128 x 128), the pages' icon.
+inline constexpr QStringView Icon = u":/web/bilder/spieldex.png";
+
 // The compiled-in file of `name` at 1x or 2x, e.g. ":/web/bilder/seite@2x.png".
 inline QString Path(QStringView name, int scale = 1)
 {

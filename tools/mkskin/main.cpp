@@ -49,7 +49,8 @@ bool WriteWebPictures(const QDir &folder, const std::vector<SkinPicture> &skin,
                 return false;
         }
     }
-    return true;
+    // The program's icon as the pages' icon, so a browser finds one at hand.
+    return WriteWhole(folder.filePath(u"spieldex.png"_s), EncodeVolumeIcon());
 }
 
 } // namespace

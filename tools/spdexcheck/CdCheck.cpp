@@ -5,6 +5,7 @@
 #include "ParallelWork.h"
 #include "TClientDataSet.h"
 #include "TableSchemas.h"
+#include "WebCheck.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -348,14 +349,17 @@ int CheckReport::Count(Finding::Severity severity) const
                              [severity](const Finding &f) { return f.severity == severity; }));
 }
 
+QString ShellQuoted(const QString &argument)
+{
+    static const QRegularExpression plain(u"^[A-Za-z0-9_./+,:@%=-]+$"_s);
+    if (plain.match(argument).hasMatch())
+        return argument;
+    return u"'"_s + QString(argument).replace(u"'"_s, u"'\\''"_s) + u"'"_s;
+}
+
 QString RepairCommand(const QString &folder)
 {
-    // Quoted for a POSIX shell where it holds more than plain characters.
-    static const QRegularExpression plain(u"^[A-Za-z0-9_./+,:@%=-]+$"_s);
-    QString quoted = folder;
-    if (!plain.match(folder).hasMatch())
-        quoted = u"'"_s + QString(folder).replace(u"'"_s, u"'\\''"_s) + u"'"_s;
-    return u"spdexbild --reparieren "_s + quoted;
+    return u"spdexbild --reparieren "_s + ShellQuoted(folder);
 }
 
 CheckReport CheckCd(const QString &folder, const CheckOptions &options)
@@ -382,6 +386,7 @@ CheckReport CheckCd(const QString &folder, const CheckOptions &options)
     QSet<QString> named;
     QStringList toDecode;
     std::vector<Shot> shots;
+    std::vector<FieldValue> titles, issues; // in stored order, for the web archive's page names
     const TClientDataSet &g = games.data;
     if (games.loaded) {
         report.games = g.RecordCount();
@@ -401,6 +406,8 @@ CheckReport CheckCd(const QString &folder, const CheckOptions &options)
                 rowsByTitle[*title].append(row);
 
             const FieldValue issue = value(row, ausgabe);
+            titles.push_back(value(row, titel));
+            issues.push_back(issue);
             const QString key = PictureKey(issue);
             const bool digits = key.size() == 6 && std::all_of(key.begin(), key.end(), [](QChar c) {
                                     return c >= u'0' && c <= u'9';
@@ -531,6 +538,8 @@ CheckReport CheckCd(const QString &folder, const CheckOptions &options)
         }
         checker.TextLengths(t, kTipsTableFile);
     }
+    for (Finding &f : CheckWebArchive(folder, games.loaded, titles, issues, options))
+        findings.push_back(std::move(f));
     NameRecords(findings, games, tips);
 
     for (const QString &path : onCd) {
@@ -625,6 +634,7 @@ QJsonObject ReportJson(const CheckReport &report)
             {u"path"_s, orNull(f.path)},
             {u"suggestion"_s, orNull(f.suggestion)},
             {u"command"_s, orNull(f.command)},
+            {u"link"_s, orNull(f.link)},
             {u"issue"_s, orNull(f.issue)},
             {u"tipType"_s, orNull(f.tipType)},
             {u"page"_s, orNull(f.page)},

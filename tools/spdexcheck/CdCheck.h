@@ -24,6 +24,7 @@ struct Finding {
     std::optional<QString> path;      // relative to the folder
     std::optional<QString> suggestion; // a game whose title matches but for case and blanks
     std::optional<QString> command;    // what mends it, to be typed in the shell
+    std::optional<QString> link;       // a web page's link as written in it
     QString message;                  // German
     // What else names the record, filled in from its table: a game's AUSGABE, a tip's Art
     // and Seite (as text).
@@ -50,6 +51,8 @@ struct CheckOptions {
     int threads = 0; // screenshots decoded at once; 0: one per core
     // Called now and then while screenshots are decoded, from the calling thread.
     std::function<void(int done, int total)> progress;
+    // The same while the web archive's pages are scanned for links.
+    std::function<void(int done, int total)> pagesProgress;
 };
 
 // True when the folder holds a game table: what makes it a CD folder that can be checked.
@@ -75,10 +78,13 @@ bool SameScreenshotFile(const QString &a, const QString &b);
 // and together in this order, so a drive streams them instead of seeking.
 QStringList StartFiles(const QString &folder);
 
+// An argument as a POSIX shell takes it: quoted where it holds more than plain characters.
+QString ShellQuoted(const QString &argument);
+
 // The command that rewrites every screenshot of the folder that is of the wrong kind.
 QString RepairCommand(const QString &folder);
 
-// Checks the CD folder; the folder must exist. The current folder is the CD's while it runs.
+// Checks the CD folder (its tables, screenshots and web archive); the folder must exist. The current folder is the CD's while it runs.
 CheckReport CheckCd(const QString &folder, const CheckOptions &options = {});
 
 // One finding a line, then the summary line; all German.

@@ -24,8 +24,10 @@ QString Help()
     return kUsage + u"\n\n"
                     u"Prüft einen CD-Ordner des Spieldex vor dem Pressen: die Tabellen spdex_d.cds und\n"
                     u"spdex_t.cds und die Bilder unter DATA, nach denselben Regeln, nach denen das Programm\n"
-                    u"sie zeigt. Jeder Befund nennt das Spiel oder den Tipp und seine Zeile in der\n"
-                    u"gespeicherten Reihenfolge, die der Edit-Modus (spieldex /e) zeigt.\n\n"
+                    u"sie zeigt, und das Web-Archiv unter WEB (vorhanden, nicht älter als die Tabellen, eine\n"
+                    u"Seite je Spiel, kein Verweis ins Leere; spdexweb ORDNER schreibt es neu). Jeder Befund\n"
+                    u"nennt das Spiel oder den Tipp und seine Zeile in der gespeicherten Reihenfolge, die der\n"
+                    u"Edit-Modus (spieldex /e) zeigt.\n\n"
                     u"  ORDNER     der CD-Ordner (ohne Angabe der aktuelle Ordner)\n"
                     u"  --json     der Bericht als ein JSON-Objekt statt einer Zeile je Befund\n"
                     u"  --startdateien\n"
@@ -76,6 +78,7 @@ int main(int argc, char *argv[])
 
     CheckOptions options;
     options.progress = ProgressLine(err, u"Genannte Bilder geprüft"_s, isatty(STDERR_FILENO));
+    options.pagesProgress = ProgressLine(err, u"Web-Seiten geprüft"_s, isatty(STDERR_FILENO));
     const CheckReport report = CheckCd(folder, options);
     if (json)
         out << QJsonDocument(ReportJson(report)).toJson(QJsonDocument::Indented);

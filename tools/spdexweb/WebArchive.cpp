@@ -261,7 +261,8 @@ QString Head(const QString &title, const QString &root, const QString &extra = {
 {
     return u"<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
            u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"_s +
-        Html(title) + u"</title>\n<link rel=\"stylesheet\" href=\""_s + root + u"spieldex.css\">\n"_s + extra +
+        Html(title) + u"</title>\n<link rel=\"icon\" href=\""_s + root + u"bilder/spieldex.png\">\n<link rel=\"stylesheet\" href=\""_s +
+        root + u"spieldex.css\">\n"_s + extra +
         u"<script src=\""_s + root + u"spieldex.js\" defer></script>\n</head>\n"_s;
 }
 
@@ -274,7 +275,7 @@ QString DisplayTitle(const FieldValue &title)
 QString GameName(const Game &game)
 {
     const QString issue = TextOf(game.values[kAusgabe]);
-    return issue.isEmpty() ? DisplayTitle(game.values[kTitel]) : DisplayTitle(game.values[kTitel]) + u" ("_s + issue + u')';
+    return issue.isEmpty() ? DisplayTitle(game.values[kTitel]) : DisplayTitle(game.values[kTitel]) + u" – Ausgabe "_s + issue;
 }
 
 struct Neighbours {
@@ -453,7 +454,7 @@ QString FoldingScript()
 {
     QString map = u"var SPIELDEX_FALTUNG={"_s;
     bool first = true;
-    for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
         const char32_t folded = QChar::toCaseFolded(c);
@@ -749,6 +750,7 @@ void WriteAll(Writer &out, const Archive &archive, const WebArchiveOptions &opti
     for (const QStringView name : WebPictures::Names)
         for (const int scale : {1, 2})
             out.Copy(WebPictures::Path(name, scale), u"bilder/"_s + QFileInfo(WebPictures::Path(name, scale)).fileName());
+    out.Copy(WebPictures::Icon.toString(), u"bilder/spieldex.png"_s);
 
     const int count = int(archive.games.size());
     int done = 0;
@@ -792,7 +794,7 @@ void WriteRootPage(const QString &folder)
     const QString page =
         u"<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
         u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        u"<title>Spieldex: Testberichte im Browser</title>\n"
+        u"<title>Spieldex: Testberichte im Browser</title>\n<link rel=\"icon\" href=\"WEB/bilder/spieldex.png\">\n"
         u"<meta http-equiv=\"refresh\" content=\"0; url=WEB/index.html\">\n"
         u"<style>html{background:#3a0a12;color:#faf0d6;font-family:\"Liberation Sans\",Arial,sans-serif}"
         u"body{max-width:40em;margin:2em auto;padding:0 1em}a{color:#ffdc78}</style>\n</head>\n<body>\n<main>\n"

@@ -45,7 +45,7 @@
   function startseite(tabelle) {
     var tbody = tabelle.tBodies[0];
     var zahl = parseInt(tabelle.getAttribute('data-spiele'), 10) || 0;
-    var statisch = tbody.rows;
+    var statisch = Array.prototype.slice.call(tbody.rows); // the rows the document brings
     var liste = window.SPIELDEX_LISTE || []; // the rows not in the document: name, then the 24 values
     var spalten = tabelle.tHead.rows[0].cells.length;
     var seite = zahl > 10000 ? 500 : zahl; // rows shown at once
