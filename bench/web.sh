@@ -10,7 +10,7 @@
 #   of the same games without any script: first rows shown (all 100,000 in one table), a sort
 #   and one letter typed (every tenth game, 10,000 of them: see web_browser.js).
 # Usage: web.sh <build folder>; WEB_RUNS sets the page loads per page (default 5), WRITES the
-# archive writes (default 3), HUGO_WRITES Hugo's builds (default 1: one takes over a minute).
+# archive writes (default 3), HUGO_WRITES Hugo's builds (default 1: one takes most of a minute).
 # Prints lines: "write spdexweb|hugo SECONDS PEAK_MB", "size big|hugo|demo BYTES CD_BYTES GAMES",
 # "first|sort|type archive|plain MS" (MS is "-" and a reason follows where a step failed),
 # and "SKIPPED: why" for a part that cannot run here.
@@ -147,19 +147,13 @@ else
 fi
 
 # The start page in the browser, beside the plain table.
-modules=${WEB_NODE_MODULES:-$project/tests/web/node_modules}
-if [ ! -d "$modules/playwright-core" ] && [ -z "${WEB_NODE_MODULES:-}" ] && [ -f "$project/tests/web/package.json" ]; then
-  if [ -f "$project/tests/web/package-lock.json" ]; then
-    (cd "$project/tests/web" && npm ci --no-audit --no-fund) >&2
-  else
-    (cd "$project/tests/web" && npm install --no-audit --no-fund) >&2
-  fi
-fi
+modules=$project/tests/web/node_modules
+[ -d "$modules/playwright-core" ] || "$project/scripts/install-web-tests.sh" >&2 || true
 chromium=${CHROMIUM:-/usr/bin/chromium}
 if [ ! -f "$cd/WEB/index.html" ]; then
   echo "SKIPPED: no archive to open in the browser"
 elif [ ! -d "$modules/playwright-core" ]; then
-  echo "SKIPPED: no playwright-core in $modules (tests/web: npm ci)"
+  echo "SKIPPED: no playwright-core in $modules (scripts/install-web-tests.sh installs it)"
 elif [ ! -x "$chromium" ]; then
   echo "SKIPPED: no Chromium at $chromium (make bench installs Debian's chromium)"
 else
