@@ -13,7 +13,7 @@
 # archive writes (default 3), HUGO_WRITES Hugo's builds (default 1: one takes most of a minute).
 # Prints lines: "write spdexweb|hugo SECONDS PEAK_MB", "size big|hugo|demo BYTES CD_BYTES GAMES",
 # "first|sort|type archive|plain MS" (MS is "-" and a reason follows where a step failed),
-# and "SKIPPED: why" for a part that cannot run here.
+# and "SKIPPED: why" for what cannot run here.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 project=$(dirname "$here")

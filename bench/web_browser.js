@@ -5,8 +5,8 @@
 // the change, waiting on DOM mutations and that frame, never on a fixed delay.
 // The peers: for the first rows, one plain table of all the games; for the sort and the
 // typing, a plain table of 10,000 of them (every tenth; as many rows as one of the archive's
-// part pages holds), since Chromium lays out a table of 100,000 rows for minutes, on loading
-// it and again after every change to it.
+// liste/teil-NNN.html holds), since Chromium lays out a table of 100,000 rows for minutes, on
+// loading it and again after every change to it.
 // Usage: node web_browser.js RUNS ARCHIVE_INDEX PLAIN_ALL PLAIN_PART LETTERS
 //   LETTERS: letters to type, most frequent first; each run types the first one the first
 //   row does not already begin with. CHROMIUM names the browser (default /usr/bin/chromium).
