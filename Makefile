@@ -56,7 +56,8 @@ cd-image: windows cd
 
 # Every figure beside its peer or floor, measured in the same run, as one table.
 bench: cd
-	@scripts/install-deps.sh pngquant imagemagick
+	@scripts/install-deps.sh pngquant imagemagick hugo chromium
+	@scripts/install-web-tests.sh
 	@bench/report.sh $(BUILD)
 
 # The whole project built with AddressSanitizer and UndefinedBehaviorSanitizer, and the

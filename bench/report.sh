@@ -128,10 +128,38 @@ row "spdexbild, bytes written (MB)" "$shot_spdexbild_mb" "ImageMagick convert" "
 row "spdexbild, PSNR to the true-colour picture (dB)" "$shot_spdexbild_psnr" "pngquant" "$shot_pngquant_psnr" dB "≥ 1×"
 row "spdexbild, SSIM to the true-colour picture" "$shot_spdexbild_ssim" "pngquant" "$shot_pngquant_ssim" "" "≥ 1×"
 
+# The web archive of 100,000 games: written beside Hugo, its start page in Chromium beside
+# plain tables; sizes below the table.
+web_notes=()
+while read -r line; do
+  case $line in SKIPPED:*) web_notes+=("Web archive, not measured: ${line#SKIPPED: }"); continue ;; esac
+  read -r kind name value rest <<<"$line"
+  case $kind in
+    write)
+      [ "$value" != - ] || rest="-"
+      declare "web_write_${name}_s=$value" "web_write_${name}_mb=${rest%% *}"
+      ;;
+    size) declare "web_size_${name}=$value $rest" ;;
+    first | sort | type)
+      declare "web_${kind}_${name}=$value"
+      [ "$value" != - ] || web_notes+=("Web archive, $kind, $name: $rest")
+      ;;
+  esac
+done < <("$here/web.sh" "$build")
+if [ -n "${web_write_spdexweb_s:-}" ]; then
+  row "Web archive of 100,000 games written (s)" "$web_write_spdexweb_s" "Hugo, as many pages" "${web_write_hugo_s:--}" s "< 1×"
+  row "Peak memory writing it (MB)" "$web_write_spdexweb_mb" "Hugo, as many pages" "${web_write_hugo_mb:--}" MB ""
+fi
+if [ -n "${web_first_archive:-}" ]; then
+  row "Web archive in Chromium, first rows shown (ms)" "$web_first_archive" "plain table, 100,000 rows" "$web_first_plain" ms "≤ 1000 ms"
+  row "Web archive, sorted by Wertung, shown (ms)" "$web_sort_archive" "plain JS sort, 10,000 rows" "$web_sort_plain" ms "≤ 100 ms"
+  row "Web archive, one letter typed, rows narrowed (ms)" "$web_type_archive" "plain JS filter, 10,000 rows" "$web_type_plain" ms "≤ 50 ms"
+fi
+
 printf '\n%-58s %12s   %-30s %12s %8s  %s\n' "Figure" "Spieldex" "Peer or floor" "" "Ratio" "Goal"
 for r in "${rows[@]}"; do
   IFS='|' read -r figure ours peer value unit goal <<<"$r"
-  ratio=$(awk -v a="$ours" -v b="$value" 'BEGIN {if (b > 0) printf "%.2f×", a / b; else print "-"}')
+  ratio=$(awk -v a="$ours" -v b="$value" 'BEGIN {if (a ~ /^[0-9.]+$/ && b ~ /^[0-9.]+$/ && b > 0) printf "%.2f×", a / b; else print "-"}')
   printf '%-58s %12s   %-30s %12s %8s  %s\n' "$figure" "$ours" "$peer" "$value" "$ratio" "$goal"
 done
 [ -z "$coldstart_note" ] || echo "$coldstart_note"
@@ -147,3 +175,17 @@ printf '%-44s %9s %12s %10s %8s\n' "convert -resize 320x240 -colors 256 PNG8:" "
   "$shot_ImageMagick_psnr" "$shot_ImageMagick_ssim"
 echo "(quality against the true-colour 320 × 240 picture: spdexbild's scaling for spdexbild and pngquant,"
 echo " ImageMagick's own -resize for ImageMagick)"
+
+echo
+echo "Web archive: bytes as files, and on a CD (each file in whole 2 KiB sectors)"
+printf '%-44s %12s %12s %20s\n' "" "Bytes (MB)" "On a CD (MB)" "Per game (KB, CD)"
+web_size() { # label, "bytes cd-bytes games"
+  [ -n "$2" ] || return 0
+  read -r bytes cd games <<<"$2"
+  awk -v l="$1" -v b="$bytes" -v c="$cd" -v g="$games" \
+    'BEGIN {printf "%-44s %12.1f %12.1f %20s\n", l, b / 1e6, c / 1e6, sprintf("%.1f / %.1f", b / g / 1e3, c / g / 1e3)}'
+}
+web_size "spdexweb, 100,000 games (WEB/)" "${web_size_big:-}"
+web_size "Hugo, the same games (its output)" "${web_size_hugo:-}"
+web_size "spdexweb, the demo CD (WEB/)" "${web_size_demo:-}"
+for note in "${web_notes[@]}"; do echo "$note"; done
