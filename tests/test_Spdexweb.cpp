@@ -201,7 +201,8 @@ TEST_F(SpdexwebTest, EachPageShowsWhatTheProgramDraws)
     const QString start = Read(Web(u"index.html"_s));
     EXPECT_LT(start.indexOf(u">Ameise<"_s), start.indexOf(u">Mönch<"_s));
     EXPECT_LT(start.indexOf(u">Mönch<"_s), start.indexOf(u">Zeppelin<"_s));
-    EXPECT_EQ(Read(Web(u"ordnung/wertung.js"_s)), u"SpieldexOrdnung(\"WERTUNG\",[1,2,0]);\n"_s);
+    // Mönch (no rating, row 1 in title order), Zeppelin (83, row 2), Ameise (100, row 0).
+    EXPECT_TRUE(Read(Web(u"ordnung.js"_s)).contains(u"\"WERTUNG\":\""_s + QString::fromLatin1(QByteArray::fromHex("010000000200000000000000").toBase64())));
     EXPECT_TRUE(Read(Cd() + u'/' + kRootPage).contains(u"href=\"WEB/index.html\""_s));
 }
 

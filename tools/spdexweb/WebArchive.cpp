@@ -38,7 +38,7 @@ namespace layout = PageLayout;
 namespace {
 
 constexpr int kAllRowsUpTo = 10000; // every row in the start page's document up to this
-constexpr int kFirstRows = 500;     // above it: the first rows, the rest from liste.js
+constexpr int kFirstRows = 100;     // above it: the first rows, the rest from liste.js in steps as many
 constexpr int kRowsPerPart = 10000; // the part pages' rows, for reading without a script
 const QString kMarker = u".spdexweb"_s; // says a folder is an archive this tool may replace
 
@@ -512,7 +512,8 @@ void WriteStartPage(Writer &out, const Archive &archive)
     const int count = int(archive.titleOrder.size());
     const bool whole = count <= kAllRowsUpTo;
     QString page = Head(u"Spieldex – alle Tests"_s, QString(),
-                        whole ? QString() : u"<script src=\"liste.js\" defer></script>\n"_s);
+                        (whole ? QString() : u"<script src=\"liste.js\" defer></script>\n"_s) +
+                            u"<script src=\"ordnung.js\" defer></script>\n"_s);
     page += u"<body class=\"start\">\n<header class=\"kopf\"><h1>" SPIELDEX_APPLICATION_TITLE u": alle Tests</h1>\n"_s
             u"<p>Ein Klick auf einen Titel zeigt den Test, ein Klick auf eine Spaltenüberschrift sortiert die Tabelle. "
             u"<a href=\"info.html\">Info</a></p></header>\n<main>\n"_s
@@ -740,7 +741,6 @@ void WriteAll(Writer &out, const Archive &archive, const WebArchiveOptions &opti
     out.Folder(u"spiele"_s);
     out.Folder(u"tipps"_s);
     out.Folder(u"bilder"_s);
-    out.Folder(u"ordnung"_s);
     out.Text(kMarker, u"Web-Archiv des Spieldex, geschrieben von spdexweb; wird bei jedem Lauf ganz ersetzt.\n"_s);
 
     QString css = Resource(u"spieldex.css"_s);
@@ -758,22 +758,29 @@ void WriteAll(Writer &out, const Archive &archive, const WebArchiveOptions &opti
     WriteStartPage(out, archive);
     WriteInfoPage(out);
 
-    // Each column's order, as the program's table view sorts by a click on its title.
-    if (count > 0) {
-        std::vector<int> rank(static_cast<size_t>(count));
-        for (int k = 0; k < count; ++k)
-            rank[size_t(archive.titleOrder[size_t(k)])] = k;
-        for (int f = 0; f < kGameFieldCount; ++f) {
-            if (f == kTitel)
-                continue;
-            const TableField &field = GameTable()[size_t(f)];
-            const std::vector<int> &order = archive.orders[size_t(f)];
-            QString script = u"SpieldexOrdnung(\"%1\",["_s.arg(field.def.name);
-            for (size_t k = 0; k < order.size(); ++k)
-                script += (k ? u","_s : u""_s) + QString::number(rank[size_t(order[k])]);
-            out.Text(u"ordnung/"_s + field.def.name.toLower() + u".js"_s, script + u"]);\n"_s);
+    // Each column's order, as the program's table view sorts by a click on its title: the
+    // rows (counted in title order) as 32-bit numbers, little-endian, in base64, which a
+    // script turns into a typed array in a moment.
+    std::vector<quint32> rank(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k)
+        rank[size_t(archive.titleOrder[size_t(k)])] = quint32(k);
+    QString orders = u"var SPIELDEX_ORDNUNG={"_s;
+    bool first = true;
+    for (int f = 0; f < kGameFieldCount; ++f) {
+        if (f == kTitel)
+            continue;
+        QByteArray bytes;
+        bytes.reserve(count * 4);
+        for (const int stored : archive.orders[size_t(f)]) {
+            const quint32 row = rank[size_t(stored)];
+            for (int shift = 0; shift < 32; shift += 8)
+                bytes.append(char((row >> shift) & 0xff));
         }
+        orders += (first ? u""_s : u",\n"_s) + JsString(GameFieldName(GameField(f))) + u':' +
+            JsString(QString::fromLatin1(bytes.toBase64()));
+        first = false;
     }
+    out.Text(u"ordnung.js"_s, orders + u"};\n"_s);
 
     for (int k = 0; k < count; ++k) {
         const Game &game = archive.games[size_t(archive.titleOrder[size_t(k)])];

@@ -48,7 +48,7 @@
     var statisch = Array.prototype.slice.call(tbody.rows); // the rows the document brings
     var liste = window.SPIELDEX_LISTE || []; // the rows not in the document: name, then the 24 values
     var spalten = tabelle.tHead.rows[0].cells.length;
-    var seite = zahl > 10000 ? 500 : zahl; // rows shown at once
+    var seite = Math.max(statisch.length, 1); // rows shown at once: all, or as many as the document brings
     var zeilen = new Array(zahl);
     var gefaltet = new Array(zahl); // null: a title that is Null, which no search finds
     var i;
@@ -86,7 +86,6 @@
       return tr;
     }
 
-    var ordnungen = {}; // field name: the games' rows in that order
     var folge = null;   // the current order; null: title order, the document's own
     var treffer = [];
     var gezeigt = 0;
@@ -142,34 +141,31 @@
       }
     }
 
-    // The orders are the program's own, written with the archive; each loads on its first use.
-    window.SpieldexOrdnung = function (feld, reihe) {
-      ordnungen[feld] = reihe;
-    };
+    // The orders are the program's own, written with the archive: each column's rows as
+    // 32-bit numbers in base64, made a typed array on its first use.
+    var geschrieben = window.SPIELDEX_ORDNUNG || {};
+    var ordnungen = {};
+    function ordnungVon(feld) {
+      if (!ordnungen[feld] && geschrieben[feld]) {
+        var bytes = atob(geschrieben[feld]);
+        var reihe = new Uint32Array(bytes.length >> 2);
+        for (var i = 0, j = 0; i < reihe.length; i++, j += 4)
+          reihe[i] = (bytes.charCodeAt(j) | bytes.charCodeAt(j + 1) << 8 | bytes.charCodeAt(j + 2) << 16 |
+                      bytes.charCodeAt(j + 3) << 24) >>> 0;
+        ordnungen[feld] = reihe;
+      }
+      return ordnungen[feld];
+    }
     function sortiere(feld, kopf) {
-      if (feld === 'TITEL') {
-        folge = null;
-        markiere(kopf);
-        zeigen();
-        return;
-      }
-      if (ordnungen[feld]) {
-        folge = ordnungen[feld];
-        markiere(kopf);
-        zeigen();
-        return;
-      }
-      var skript = document.createElement('script');
-      skript.src = 'ordnung/' + feld.toLowerCase() + '.js';
-      skript.onload = function () {
-        if (ordnungen[feld])
-          sortiere(feld, kopf);
-      };
-      skript.onerror = function () {
+      var reihe = feld === 'TITEL' ? null : ordnungVon(feld);
+      if (feld !== 'TITEL' && !reihe) {
         if (anzahl)
           anzahl.textContent = 'Die Sortierung nach dieser Spalte fehlt im Archiv.';
-      };
-      document.head.appendChild(skript);
+        return;
+      }
+      folge = reihe;
+      markiere(kopf);
+      zeigen();
     }
 
     for (var s = 0; s < koepfe.length; s++) {
