@@ -112,6 +112,7 @@
         mehr.hidden = gezeigt >= treffer.length;
     }
 
+    var zahlen = new Intl.NumberFormat('de-DE'); // made once: each toLocaleString makes one anew
     function zeigen() {
       var muster = suchtext();
       treffer = [];
@@ -126,9 +127,8 @@
       zeigeBis(Math.min(treffer.length, seite));
       if (anzahl)
         anzahl.textContent = muster === null
-          ? (zahl === 1 ? '1 Spiel' : zahl.toLocaleString('de-DE') + ' Spiele')
-          : treffer.length.toLocaleString('de-DE') + ' von ' + zahl.toLocaleString('de-DE') +
-            (zahl === 1 ? ' Spiel' : ' Spielen') + ' gefunden';
+          ? (zahl === 1 ? '1 Spiel' : zahlen.format(zahl) + ' Spiele')
+          : zahlen.format(treffer.length) + ' von ' + zahlen.format(zahl) + (zahl === 1 ? ' Spiel' : ' Spielen') + ' gefunden';
     }
 
     var koepfe = tabelle.tHead.rows[0].cells;
