@@ -63,7 +63,7 @@ QString UrlPath(const QString &path)
     return parts.join(u'/');
 }
 
-// A JavaScript string literal (which is also JSON's).
+// A JavaScript string literal (which is also JSON's), for the archive's script files.
 QString JsString(const QString &text)
 {
     QString out = u"\""_s;
@@ -73,7 +73,6 @@ QString JsString(const QString &text)
         case u'\\': out += u"\\\\"_s; break;
         case u'\n': out += u"\\n"_s; break;
         case u'\r': out += u"\\r"_s; break;
-        case u'<': out += u"\\u003c"_s; break; // never "</script>" inside a script
         case 0x2028: out += u"\\u2028"_s; break;
         case 0x2029: out += u"\\u2029"_s; break;
         default:
@@ -548,13 +547,17 @@ void WriteStartPage(Writer &out, const Archive &archive)
 
     if (whole)
         return;
-    // The rest of the rows, for the script; and the part pages for reading without one.
+    // The rest of the rows, for the script: each game's title (for the search), then one
+    // text of its page's name and its cells as the document shows them, separated by "<",
+    // which no escaped text holds; so the page keeps two texts a game, not twenty-five.
     QString list = u"var SPIELDEX_LISTE=["_s;
     for (int k = kFirstRows; k < count; ++k) {
         const Game &game = archive.games[size_t(archive.titleOrder[size_t(k)])];
-        list += (k == kFirstRows ? u""_s : u",\n"_s) + JsString(game.name);
-        for (const FieldValue &value : game.values)
-            list += u',' + (value.isNull() ? u"null"_s : JsString(value.toText()));
+        QString cells = game.name + u'<' + Html(DisplayTitle(game.values[kTitel]));
+        for (size_t f = 1; f < game.values.size(); ++f)
+            cells += u'<' + Html(TextOf(game.values[f]));
+        list += (k == kFirstRows ? u""_s : u",\n"_s) +
+            (game.values[kTitel].isNull() ? u"null"_s : JsString(game.values[kTitel].toText())) + u',' + JsString(cells);
     }
     out.Text(u"liste.js"_s, list + u"];\n"_s);
     out.Folder(u"liste"_s);

@@ -46,8 +46,9 @@
     var tbody = tabelle.tBodies[0];
     var zahl = parseInt(tabelle.getAttribute('data-spiele'), 10) || 0;
     var statisch = Array.prototype.slice.call(tbody.rows); // the rows the document brings
-    var liste = window.SPIELDEX_LISTE || []; // the rows not in the document: name, then the 24 values
-    var spalten = tabelle.tHead.rows[0].cells.length;
+    // The rows not in the document: a title, then the page's name and the cells as the
+    // document shows them (escaped), separated by "<".
+    var liste = window.SPIELDEX_LISTE || [];
     var seite = Math.max(statisch.length, 1); // rows shown at once: all, or as many as the document brings
     var zeilen = new Array(zahl);
     var gefaltet = new Array(zahl); // null: a title that is Null, which no search finds
@@ -57,9 +58,8 @@
       var link = statisch[i].cells[0].firstElementChild;
       gefaltet[i] = statisch[i].classList.contains('null') ? null : falte(link.getAttribute('data-titel') || link.textContent);
     }
-    var schritt = spalten + 1;
-    for (var k = 0; i < zahl && k * schritt < liste.length; i++, k++) {
-      var t = liste[k * schritt + 1];
+    for (var k = 0; i < zahl && 2 * k < liste.length; i++, k++) {
+      var t = liste[2 * k];
       gefaltet[i] = t === null ? null : falte(t);
     }
     var fehlend = i; // games whose data has not arrived (none, unless liste.js is missing)
@@ -67,21 +67,12 @@
     function zeile(n) {
       if (zeilen[n])
         return zeilen[n];
-      var k = n - statisch.length;
+      var teile = liste[2 * (n - statisch.length) + 1].split('<');
+      var html = '<td><a href="spiele/' + teile[0] + '.html">' + teile[1] + '</a></td>';
+      for (var s = 2; s < teile.length; s++)
+        html += '<td>' + teile[s] + '</td>';
       var tr = document.createElement('tr');
-      for (var s = 0; s < spalten; s++) {
-        var td = document.createElement('td');
-        var wert = liste[k * schritt + 1 + s];
-        if (s === 0) {
-          var a = document.createElement('a');
-          a.href = 'spiele/' + liste[k * schritt] + '.html';
-          a.textContent = wert ? wert : '(ohne Titel)';
-          td.appendChild(a);
-        } else if (wert !== null) {
-          td.textContent = wert;
-        }
-        tr.appendChild(td);
-      }
+      tr.innerHTML = html;
       zeilen[n] = tr;
       return tr;
     }
