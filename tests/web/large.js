@@ -1,12 +1,12 @@
-// web.large: a table of more than 10,000 games. The start page holds the first 50 rows, the
-// rest come in pages of 50 ("Weitere Spiele zeigen"); sorts and the search still give the
+// web.large: a table of more than 10,000 games. The start page holds the first 25 rows, the
+// rest come in pages of 25 ("Weitere Spiele zeigen"); sorts and the search still give the
 // program's games in its order; with JavaScript off the part pages of 10,000 rows each list
 // every game in title order.
 'use strict';
 const { makeArchive, truth, launch, check, same, run } = require('./lib');
 
 const games = 10001;
-const page = 50;
+const page = 25;
 const part = 10000;
 
 const shownRows = (tab, table = '#spiele') => tab.$$eval(`${table} tbody tr`, (rows) => rows

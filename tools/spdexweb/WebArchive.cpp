@@ -38,7 +38,7 @@ namespace layout = PageLayout;
 namespace {
 
 constexpr int kAllRowsUpTo = 10000; // every row in the start page's document up to this
-constexpr int kFirstRows = 50;      // above it: the first rows, the rest from liste.js in steps as many
+constexpr int kFirstRows = 25;      // above it: the first rows, the rest from liste.js in steps as many
 constexpr int kRowsPerPart = 10000; // the part pages' rows, for reading without a script
 const QString kMarker = u".spdexweb"_s; // says a folder is an archive this tool may replace
 
