@@ -61,6 +61,7 @@ run('web.archive', async () => {
   for (const { text, games } of program.searches) {
     await page.fill('#suche', text);
     same(await shownRows(page), games, `search ${JSON.stringify(text)} finds the program's games`);
+    await page.waitForSelector('#anzahl:not([aria-busy])'); // counted after the rows are drawn
     const status = await page.textContent('#anzahl');
     check(status.replace(/[.\s\u00a0\u202f]/g, '').includes(String(games.length)), `search ${JSON.stringify(text)}: #anzahl names ${games.length}`, `it says "${status}"`);
   }

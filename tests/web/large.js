@@ -57,6 +57,7 @@ run('web.large', async () => {
     same(rows, found.slice(0, rows.length), `search ${JSON.stringify(text)}: the program's games`);
     check(rows.length >= Math.min(found.length, page), `search ${JSON.stringify(text)} shows at least ${Math.min(found.length, page)} rows`,
       `${rows.length}`);
+    await tab.waitForSelector('#anzahl:not([aria-busy])'); // counted after the rows are drawn
     const status = await tab.textContent('#anzahl');
     check(status.replace(/[.\s\u00a0\u202f]/g, '').includes(String(found.length)), `search ${JSON.stringify(text)}: #anzahl names ${found.length}`, `it says "${status}"`);
   }

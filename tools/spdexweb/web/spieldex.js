@@ -93,33 +93,64 @@
       return falte(text);
     }
 
+    // The games found are gathered as far as the rows shown need them; the rest is counted
+    // right after the rows are drawn, so a keystroke waits for twenty-five rows, not for all.
+    var muster = null; // the folded search text; null: every game
+    var geprueft = 0;  // games of the current order checked against it
+    var lauf = 0;      // the latest search, so a count a newer one overtook is dropped
+    function pruefe(bis) {
+      for (; geprueft < fehlend && treffer.length < bis; geprueft++) {
+        var n = folge ? folge[geprueft] : geprueft;
+        var titel = gefaltet[n];
+        if (muster === null || (titel !== null && titel.startsWith(muster)))
+          treffer.push(n);
+      }
+    }
+
     function zeigeBis(bis) {
+      pruefe(bis);
+      bis = Math.min(bis, treffer.length);
       var stueck = document.createDocumentFragment();
       for (var j = gezeigt; j < bis; j++)
         stueck.appendChild(zeile(treffer[j]));
       tbody.appendChild(stueck);
       gezeigt = bis;
       if (mehr)
-        mehr.hidden = gezeigt >= treffer.length;
+        mehr.hidden = gezeigt >= treffer.length && geprueft >= fehlend;
     }
 
     var zahlen = new Intl.NumberFormat('de-DE'); // made once: each toLocaleString makes one anew
+    function melde() {
+      if (mehr)
+        mehr.hidden = gezeigt >= treffer.length;
+      if (!anzahl)
+        return;
+      anzahl.textContent = muster === null
+        ? (zahl === 1 ? '1 Spiel' : zahlen.format(zahl) + ' Spiele')
+        : zahlen.format(treffer.length) + ' von ' + zahlen.format(zahl) + (zahl === 1 ? ' Spiel' : ' Spielen') + ' gefunden';
+      anzahl.removeAttribute('aria-busy');
+    }
+
     function zeigen() {
-      var muster = suchtext();
+      muster = suchtext();
       treffer = [];
-      for (var k = 0; k < fehlend; k++) {
-        var n = folge ? folge[k] : k;
-        var titel = gefaltet[n];
-        if (muster === null || (titel !== null && titel.startsWith(muster)))
-          treffer.push(n);
-      }
+      geprueft = 0;
       tbody.textContent = '';
       gezeigt = 0;
-      zeigeBis(Math.min(treffer.length, seite));
+      zeigeBis(seite);
+      var dieser = ++lauf;
+      if (geprueft >= fehlend) {
+        melde();
+        return;
+      }
       if (anzahl)
-        anzahl.textContent = muster === null
-          ? (zahl === 1 ? '1 Spiel' : zahlen.format(zahl) + ' Spiele')
-          : zahlen.format(treffer.length) + ' von ' + zahlen.format(zahl) + (zahl === 1 ? ' Spiel' : ' Spielen') + ' gefunden';
+        anzahl.setAttribute('aria-busy', 'true');
+      setTimeout(function () {
+        if (dieser !== lauf)
+          return;
+        pruefe(Infinity);
+        melde();
+      }, 0);
     }
 
     var koepfe = tabelle.tHead.rows[0].cells;
@@ -179,12 +210,11 @@
         zeigen();
     }
     if (mehr)
-      mehr.addEventListener('click', function () { zeigeBis(Math.min(treffer.length, gezeigt + seite)); });
+      mehr.addEventListener('click', function () { zeigeBis(gezeigt + seite); });
     treffer = [];
-    for (var n = 0; n < statisch.length; n++)
+    for (var n = 0; n < fehlend; n++)
       treffer.push(n);
-    for (; n < fehlend; n++)
-      treffer.push(n);
+    geprueft = fehlend;
     gezeigt = statisch.length;
     if (mehr)
       mehr.hidden = gezeigt >= treffer.length;
