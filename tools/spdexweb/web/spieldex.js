@@ -94,12 +94,13 @@
     }
 
     // The games found are gathered as far as the rows shown need them; the rest is counted
-    // right after the rows are drawn, so a keystroke waits for twenty-five rows, not for all.
+    // once the rows are on the screen, so a keystroke waits for twenty-five rows, not for all.
     var muster = null; // the folded search text; null: every game
     var geprueft = 0;  // games of the current order checked against it
     var lauf = 0;      // the latest search, so a count a newer one overtook is dropped
-    function pruefe(bis) {
-      for (; geprueft < fehlend && treffer.length < bis; geprueft++) {
+    function pruefe(bis, grenze) {
+      var ende = grenze === undefined ? fehlend : Math.min(fehlend, grenze);
+      for (; geprueft < ende && treffer.length < bis; geprueft++) {
         var n = folge ? folge[geprueft] : geprueft;
         var titel = gefaltet[n];
         if (muster === null || (titel !== null && titel.startsWith(muster)))
@@ -145,12 +146,18 @@
       }
       if (anzahl)
         anzahl.setAttribute('aria-busy', 'true');
-      setTimeout(function () {
+      // In slices, each a task of its own, so the next keystroke never waits long; the first
+      // queued from the frame's callback, which runs after that frame is painted.
+      var zaehle = function () {
         if (dieser !== lauf)
           return;
-        pruefe(Infinity);
-        melde();
-      }, 0);
+        pruefe(Infinity, geprueft + 5000);
+        if (geprueft < fehlend)
+          setTimeout(zaehle, 0);
+        else
+          melde();
+      };
+      requestAnimationFrame(function () { setTimeout(zaehle, 0); });
     }
 
     var koepfe = tabelle.tHead.rows[0].cells;
