@@ -28,6 +28,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -89,25 +90,25 @@ QString JsString(const QString &text)
 
 // A share of the page in percent, rounded up a little so that a browser that cuts its
 // layout units down still lands on the program's pixel.
-QString Percent(int pixels, int of)
+QString Decimal(double value)
 {
-    const double value = std::ceil(pixels * 100.0 / of * 1e5) / 1e5;
     QString text = QString::number(value, 'f', 5);
     while (text.endsWith(u'0'))
         text.chop(1);
     if (text.endsWith(u'.'))
         text.chop(1);
-    return text + u'%';
+    return text;
+}
+
+QString Percent(int pixels, int of)
+{
+    return Decimal(std::ceil(pixels * 100.0 / of * 1e5) / 1e5) + u'%';
 }
 
 // Lengths that scale with the page: 1cqw is a hundredth of its width (6.4 px at 100 %).
 QString Scaled(double pixels)
 {
-    QString text = QString::number(pixels / 6.4, 'f', 5);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
+    const QString text = Decimal(pixels / 6.4);
     return text == u"0"_s ? text : text + u"cqw"_s;
 }
 
@@ -310,12 +311,14 @@ QString ReviewPage(const Game &game, const Neighbours &near, const QString &data
     }
 
     // The facts and the hardware, each value under its label; then the ratings.
-    const auto label = [](PageLabelKind kind, int index) {
+    // Each label's term, made once for all pages.
+    static const std::map<std::pair<PageLabelKind, int>, QString> terms = [] {
+        std::map<std::pair<PageLabelKind, int>, QString> made;
         for (const PageLabel &l : ReviewPageLabels())
-            if (l.kind == kind && l.index == index)
-                return u"<dt class=\"label %1\">%2</dt>"_s.arg(LabelClass(l), Html(l.text));
-        return QString();
-    };
+            made[{l.kind, l.index}] = u"<dt class=\"label %1\">%2</dt>"_s.arg(LabelClass(l), Html(l.text));
+        return made;
+    }();
+    const auto label = [](PageLabelKind kind, int index) { return terms.at({kind, index}); };
     static const std::array<GameField, 6> facts = {kHersteller, kTestver, kBetriebs, kSprache, kMultiplayt, kDdkarte};
     page += u"<dl class=\"ebene\">\n"_s;
     for (int k = 0; k < layout::FactCount; ++k)
@@ -613,6 +616,12 @@ bool RemoveTree(const QString &path)
     return !QFileInfo::exists(path) || QDir(path).removeRecursively();
 }
 
+// Where the old archive steps aside while the new one takes its name.
+QString AsideOf(const QString &place)
+{
+    return QFileInfo(place).path() + u"/."_s + QFileInfo(place).fileName() + u"-alt"_s;
+}
+
 // The old archive goes only once the new one stands complete beside it.
 void PutInPlace(const QString &staging, const QString &place)
 {
@@ -623,7 +632,7 @@ void PutInPlace(const QString &staging, const QString &place)
     } else if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0) {
         // Without an exchange in one step: the old archive steps aside first, and comes back
         // at the next run should this one die in between.
-        const QString aside = QFileInfo(place).path() + u"/."_s + QFileInfo(place).fileName() + u"-alt"_s;
+        const QString aside = AsideOf(place);
         RemoveTree(aside);
         if (std::rename(to.constData(), QFile::encodeName(aside).constData()) != 0)
             throw EUserError(u"Das alte Web-Archiv %1 kann nicht ersetzt werden: %2."_s.arg(place, SystemErrorText(errno)));
@@ -645,7 +654,7 @@ void PutInPlace(const QString &staging, const QString &place)
 void TidyUp(const QString &place)
 {
     const QString parent = QFileInfo(place).path(), base = QFileInfo(place).fileName();
-    const QString aside = parent + u"/."_s + base + u"-alt"_s;
+    const QString aside = AsideOf(place);
     if (!QFileInfo::exists(place) && QFileInfo(aside).isDir())
         std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(place).constData());
     const QStringList leftovers = QDir(parent).entryList({u"."_s + base + u"-neu-*"_s}, QDir::Dirs | QDir::Hidden);

@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
     }
     if (options.folder.isEmpty())
         options.folder = QDir::currentPath();
-    if (options.target.isEmpty() && options.target.isNull() == false) {
+    if (!options.target.isNull() && options.target.isEmpty()) {
         err << u"spdexweb: --ziel braucht einen Ordner."_s << Qt::endl;
         return 2;
     }
