@@ -9,8 +9,9 @@
 #             library comes too, for the unit tests; the program does not link it.
 #   linux     built for this machine, for the CD's Linux program: Core, Gui, Widgets and the
 #             xcb platform plugin; fontconfig, FreeType, zlib, libpng, X11 and xcb from the
-#             system (a desktop has them), HarfBuzz and PCRE2 bundled; no glib, D-Bus,
-#             journald, ICU, OpenGL or Vulkan; optimised for size, with link-time
+#             system (a desktop has them), HarfBuzz and PCRE2 bundled; D-Bus opened at run
+#             time for the AT-SPI bridge (screen readers); no glib, journald, ICU, OpenGL or
+#             Vulkan; optimised for size, with link-time
 #             optimisation, each function and datum in a section of its own, so the
 #             program's link drops what it does not call.
 #
@@ -64,7 +65,7 @@ case $target in
       libxcb1-dev libxcb-icccm4-dev libxcb-image0-dev libxcb-keysyms1-dev libxcb-randr0-dev
       libxcb-render-util0-dev libxcb-render0-dev libxcb-shape0-dev libxcb-shm0-dev
       libxcb-sync-dev libxcb-util-dev libxcb-xfixes0-dev libxcb-xkb-dev libxcb-xinput-dev
-      libxkbcommon-dev libxkbcommon-x11-dev)
+      libxkbcommon-dev libxkbcommon-x11-dev libatspi2.0-dev)
     target_options=(
       -DFEATURE_xcb=ON -DFEATURE_fontconfig=ON
       -DFEATURE_system_zlib=ON -DFEATURE_system_png=ON -DFEATURE_system_freetype=ON
@@ -76,8 +77,11 @@ case $target in
       -DFEATURE_optimize_size=ON -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON
       -DFEATURE_qmake=OFF -DFEATURE_androiddeployqt=OFF
       -DFEATURE_testlib=OFF
-      # Without D-Bus no screen reader can reach the program on Linux anyway.
-      -DFEATURE_accessibility=OFF
+      # Screen readers reach the program over AT-SPI: Qt's D-Bus module opens the system's
+      # libdbus only when it is first used, so a start without a session bus reads nothing more.
+      # (given after the common -DFEATURE_dbus=OFF, so it wins)
+      -DFEATURE_dbus=ON -DINPUT_dbus=runtime -DFEATURE_accessibility=ON
+      -DFEATURE_accessibility_atspi_bridge=ON
       # Widgets, formats and services the program never shows or uses.
       -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_dial=OFF
       -DFEATURE_dockwidget=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_fontdialog=OFF
