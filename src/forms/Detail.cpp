@@ -102,6 +102,8 @@ TDetailansicht::TDetailansicht(QWidget *parent) : QWidget(parent, Qt::Window | Q
     OnClick(TasteTips, &TDetailansicht::TasteTipsClick);
     OnClick(TasteInfo, &TDetailansicht::TasteInfoClick);
     OnClick(TasteIE, &TDetailansicht::TasteIEClick);
+    // On a screen of another device pixel ratio the page and its screenshot are drawn again at its pixels.
+    ConnectGuarded(Backgrnd, &TImage::RatioChanged, this, &TDetailansicht::PageAtNewRatio);
     // Not guarded here: an error while the page is drawn belongs to the action that moved the cursor.
     ClientDataSet1->SetAfterScrollHandler([this] { ClientDataSet1AfterScroll(); });
     SetBadgePictures(ImageGoldaward, ImagePlatinaward, ImageZusatzcd);
@@ -205,6 +207,12 @@ void TDetailansicht::ClientDataSet1AfterScroll()
     BadgeOverlay(boSetBadges, AwardCode(GameValue(*ClientDataSet1, kExtras)),
                  extraCd.isNull() || extraCd.toText().isEmpty() ? 0 : 1);
     ReportEvent(u"page"_s, GameValue(*ClientDataSet1, kTitel).toText());
+}
+
+void TDetailansicht::PageAtNewRatio()
+{
+    if (ClientDataSet1->Active()) // a table that never loaded has no page to draw
+        ClientDataSet1AfterScroll();
 }
 
 // ---- buttons ----

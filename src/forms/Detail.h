@@ -55,6 +55,7 @@ private:
                        const QString &label = {});
     void OnClick(TImage *button, void (TDetailansicht::*handler)());
     void MakeGrid();
+    void PageAtNewRatio();
     bool InTableView() const;
     void FirstGame();
     void LastGame();

@@ -25,10 +25,10 @@ TFormTips::TFormTips(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::Frameless
     drag_ = new SurfaceDrag(this);
 
     Hintergrund = new TImage(this, u"Hintergrund"_s, PageLayout::TipsBackground);
-    Hintergrund->SetPicture(QImage(SkinPictures::TipsBackground.toString()));
+    Hintergrund->SetPictureFile(SkinPictures::TipsBackground.toString()); // read at its screen's pixels
     Hintergrund->SetEnabled(false); // presses on it reach the window: a drag
     TasteSchliessen = new TImage(this, u"TasteSchliessen"_s, PageLayout::TipsCloseButton);
-    TasteSchliessen->SetPicture(QImage(SkinPictures::TipsCloseButton.toString()));
+    TasteSchliessen->SetPictureFile(SkinPictures::TipsCloseButton.toString());
     TasteSchliessen->SetLabel(u"Schließen"_s);
 
     ClientDataSet1 = new TClientDataSet(this);

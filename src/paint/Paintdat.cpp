@@ -2,11 +2,13 @@
 
 #include "PageLayout.h"
 #include "PageValues.h"
+#include "ScreenScale.h"
 #include "TImage.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -39,19 +41,19 @@ struct Canvas {
     void TextInBox(const QRect &box, QPoint at, const QString &text) const
     {
         QPainter painter(picture);
-        painter.fillRect(box, brush);
+        ScreenScale::FillOnDevicePixels(painter, box, brush);
         painter.setClipRect(box);
         painter.setFont(font);
         painter.setPen(textColour);
         painter.drawText(at.x(), at.y() + QFontMetrics(font).ascent(), text);
     }
-    void Fill(const QRect &box) const { QPainter(picture).fillRect(box, brush); }
-    // A block: one-pixel black outline, interior in the brush colour.
+    // A block: one-pixel black outline (as many whole pixels as the screen has to one), interior
+    // in the brush colour, its edges on the screen's pixels.
     void Block(const QRect &box) const
     {
         QPainter painter(picture);
-        painter.fillRect(box, kBlack);
-        painter.fillRect(box.adjusted(1, 1, -1, -1), brush);
+        ScreenScale::FillOnDevicePixels(painter, box, kBlack);
+        ScreenScale::FillOnDevicePixels(painter, box, brush, std::max(1, int(picture->devicePixelRatio())));
     }
 };
 
@@ -72,9 +74,8 @@ QString TextForm(const FieldValue &value)
 QImage &PictureOf(TImage *image)
 {
     QImage &picture = image->Picture();
-    if (picture.isNull()) { // an image without a picture gets a blank one of its size
-        picture = QImage(image->size(), QImage::Format_RGB32);
-        picture.fill(kWhite);
+    if (picture.isNull()) { // an image without a picture gets a blank one of its size, at its screen's pixels
+        picture = ScreenScale::Blank(image->size(), image->PictureRatio(), PageLayout::ValueWhite);
     } else if (picture.format() != QImage::Format_RGB32) {
         picture = picture.convertToFormat(QImage::Format_RGB32);
     }

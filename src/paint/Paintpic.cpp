@@ -1,6 +1,7 @@
 #include "Paintpic.h"
 
 #include "PageLayout.h"
+#include "ScreenScale.h"
 #include "TImage.h"
 
 #include <QByteArray>
@@ -34,9 +35,9 @@ int ReadScreenshot(FILE *file, TImage *image)
     QImage &bitmap = SharedBitmap();
     const int code = DecodeScreenshot(file, bitmap);
     if (code == ssShown && image)
-        // A picture of its own (the next show overwrites the bitmap), in the screen's format:
-        // converted once here, not on every paint.
-        image->SetPicture(bitmap.convertToFormat(QImage::Format_RGB32));
+        // A picture of its own (the next show overwrites the bitmap), in the screen's format and
+        // at its pixels: converted once here, not on every paint.
+        image->SetPicture(ScreenScale::EnlargeEvenly(bitmap.convertToFormat(QImage::Format_RGB32), image->PictureRatio()));
     return code;
 }
 
@@ -47,9 +48,12 @@ void ShowFallback(TImage *image, int code)
     QImage fallback(u"spdexpic.bmp"_s, "BMP");
     if (fallback.isNull())
         throw EFileError(u"Datei spdexpic.bmp kann nicht geöffnet werden"_s);
+    // Enlarged first, so the marker's edges fall on the screen's own pixels.
+    fallback = ScreenScale::EnlargeEvenly(fallback, image->PictureRatio());
     if (code != ssNoName) {
         fallback.convertTo(QImage::Format_RGB32);
-        QPainter(&fallback).fillRect(PageLayout::FallbackMarker, QColor(MarkerColour(code)));
+        QPainter painter(&fallback);
+        ScreenScale::FillOnDevicePixels(painter, PageLayout::FallbackMarker, QColor(MarkerColour(code)));
     }
     image->SetPicture(fallback);
 }

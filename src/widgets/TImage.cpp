@@ -1,5 +1,8 @@
 #include "TImage.h"
 
+#include "ScreenScale.h"
+
+#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResource>
@@ -50,6 +53,20 @@ QImage ReadScreenPicture(const QString &path)
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
+// The picture of a file at the screen's ratio: the skin's drawing for it where there is one,
+// otherwise the file's own pixels enlarged evenly. At 1 only the file itself is read.
+QImage ReadScreenPicture(const QString &path, qreal ratio)
+{
+    int drawnAt = 1;
+    const QString art = ScreenScale::ArtPathFor(path, ratio, &drawnAt);
+    if (!art.isEmpty() && QFile::exists(art)) {
+        const QImage drawn(art);
+        if (!drawn.isNull())
+            return ScreenScale::FitArt(drawn, drawnAt, ratio);
+    }
+    return ScreenScale::EnlargeEvenly(ReadScreenPicture(path), ratio);
+}
+
 } // namespace
 
 QImage &TImage::Picture()
@@ -58,17 +75,26 @@ QImage &TImage::Picture()
     return picture_;
 }
 
+qreal TImage::PictureRatio() const
+{
+    return devicePixelRatioF();
+}
+
 void TImage::SetPicture(const QImage &picture)
 {
     pictureFile_.clear();
+    sourceFile_.clear();
     picture_ = picture;
+    ratio_ = picture.devicePixelRatio();
     update();
 }
 
 void TImage::SetPictureFile(const QString &path)
 {
     pictureFile_ = path;
+    sourceFile_ = path;
     picture_ = QImage();
+    ratio_ = 0;
     update();
 }
 
@@ -77,7 +103,29 @@ void TImage::ReadPictureFile()
     if (pictureFile_.isEmpty())
         return;
     // Renderers draw on it later: held in a format a painter can draw into.
-    picture_ = ReadScreenPicture(std::exchange(pictureFile_, QString()));
+    ratio_ = PictureRatio();
+    picture_ = ReadScreenPicture(std::exchange(pictureFile_, QString()), ratio_);
+}
+
+void TImage::FollowScreenRatio()
+{
+    const qreal now = PictureRatio();
+    if (ratio_ == 0 || qFuzzyCompare(now, ratio_))
+        return;
+    ratio_ = now;
+    if (!sourceFile_.isEmpty()) { // read again when next drawn or drawn into
+        pictureFile_ = sourceFile_;
+        picture_ = QImage();
+    }
+    emit RatioChanged();
+}
+
+bool TImage::event(QEvent *event)
+{
+    // Sent to every widget of a window that went to another screen, hidden ones too.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        FollowScreenRatio();
+    return QWidget::event(event);
 }
 
 void TImage::SetEnabled(bool enabled)
@@ -96,6 +144,8 @@ void TImage::SetLabel(const QString &label)
 
 void TImage::paintEvent(QPaintEvent *)
 {
+    // A screen's ratio can change without a change of screen: caught here at the latest.
+    FollowScreenRatio();
     // Without a picture of its own it shows what lies below it.
     ReadPictureFile();
     if (!picture_.isNull())

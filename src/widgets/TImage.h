@@ -11,8 +11,10 @@ class TImage : public QWidget {
 public:
     explicit TImage(QWidget *parent, const QString &name, const QRect &bounds);
 
-    // The picture that renderers draw into; call Changed() after drawing.
+    // The picture that renderers draw into; call Changed() after drawing. It has the device
+    // pixel ratio of the widget's screen (PictureRatio()) and the widget's size in window pixels.
     QImage &Picture();
+    qreal PictureRatio() const;
     void SetPicture(const QImage &picture);
     // The picture of a file, read when it is first drawn or drawn into: a picture that is
     // hidden at first costs nothing before it is shown.
@@ -26,16 +28,23 @@ public:
 
 signals:
     void Click();
+    // The window went to a screen of another device pixel ratio: a picture read from a file
+    // is read again at the new one; what renderers drew must be drawn again.
+    void RatioChanged();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void ReadPictureFile();
+    void FollowScreenRatio();
 
     QImage picture_;
     QString pictureFile_; // not read yet
+    QString sourceFile_; // what picture_ was read from, to read again at another ratio
+    qreal ratio_ = 0; // the ratio picture_ was made for; 0 before it is made
     bool pressed_ = false;
 };
