@@ -12,8 +12,9 @@ struct SkinPicture {
     QString paletteGroup;
 };
 
-// Every picture of the skin, in a fixed order.
-std::vector<SkinPicture> DrawSkin();
+// Every picture of the skin, in a fixed order, drawn at `scale`; above 1 without the fallback
+// picture, which the program enlarges as it does screenshots.
+std::vector<SkinPicture> DrawSkin(qreal scale = 1);
 
 // A picture of the web archive, with the program's picture it stands for: at 1x the two are
 // the same pixel for pixel (but where the web page sets text of its own).

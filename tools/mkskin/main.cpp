@@ -1,5 +1,6 @@
-// mkskin: draws the program's skin and writes each picture as an 8-bit palette BMP, the
-// program's icon as spieldex.ico, and the same icon as spieldex.png for a Linux desktop's
+// mkskin: draws the program's skin and writes each picture as an 8-bit palette BMP, and for
+// screens of more pixels drawn again at 2x and 3x as 8-bit palette PNGs (NAME@2x.png,
+// NAME@3x.png: small in the program, and read only on such a screen), the program's icon as spieldex.ico, and the same icon as spieldex.png for a Linux desktop's
 // view of the disc. With --web it writes the web archive's pictures, NAME.png and NAME@2x.png.
 
 #include "PaletteFiles.h"
@@ -53,6 +54,38 @@ bool WriteWebPictures(const QDir &folder, const std::vector<SkinPicture> &skin,
     return WriteWhole(folder.filePath(u"spieldex.png"_s), EncodeVolumeIcon());
 }
 
+// Pictures shown over one another share a palette, as at 1x.
+std::map<QString, std::vector<QRgb>> GroupPalettes(const std::vector<SkinPicture> &pictures)
+{
+    std::map<QString, std::vector<QImage>> groups;
+    for (const SkinPicture &picture : pictures)
+        groups[picture.paletteGroup].push_back(picture.image);
+    std::map<QString, std::vector<QRgb>> palettes;
+    for (const auto &[group, images] : groups)
+        palettes[group] = ChoosePalette(images, SkinPaletteBase());
+    return palettes;
+}
+
+bool WriteScaledSkin(const QDir &folder)
+{
+    for (const int scale : {2, 3}) {
+        const std::vector<SkinPicture> pictures = DrawSkin(scale);
+        std::map<QString, std::vector<QRgb>> palettes = GroupPalettes(pictures);
+        for (const SkinPicture &picture : pictures) {
+            const QString path = folder.filePath(picture.name + u"@%1x.png"_s.arg(scale));
+            const QByteArray bytes = EncodePng(ApplyPalette(picture.image, palettes[picture.paletteGroup]),
+                                               PngEffort::Smallest);
+            if (bytes.isEmpty()) {
+                std::fprintf(stderr, "mkskin: %s: cannot encode\n", qPrintable(path));
+                return false;
+            }
+            if (!WriteWhole(path, bytes))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -79,12 +112,7 @@ int main(int argc, char **argv)
     }
 
     const std::vector<SkinPicture> pictures = DrawSkin();
-    std::map<QString, std::vector<QImage>> groups;
-    for (const SkinPicture &picture : pictures)
-        groups[picture.paletteGroup].push_back(picture.image);
-    std::map<QString, std::vector<QRgb>> palettes;
-    for (const auto &[group, images] : groups)
-        palettes[group] = ChoosePalette(images, SkinPaletteBase());
+    std::map<QString, std::vector<QRgb>> palettes = GroupPalettes(pictures);
 
     if (!webFolder.isEmpty() && !WriteWebPictures(QDir(webFolder), pictures, palettes))
         return 1;
@@ -104,7 +132,7 @@ int main(int argc, char **argv)
         if (!WriteWhole(path, bytes))
             return 1;
     }
-    return WriteWhole(folder.filePath(u"spieldex.ico"_s), EncodeProgramIcon())
+    return WriteScaledSkin(folder) && WriteWhole(folder.filePath(u"spieldex.ico"_s), EncodeProgramIcon())
             && WriteWhole(folder.filePath(u"spieldex.png"_s), EncodeVolumeIcon())
         ? 0
         : 1;
