@@ -1,5 +1,6 @@
 #include "PageLabels.h"
 #include "PageLayout.h"
+#include "ScreenScale.h"
 #include "SkinPictures.h"
 #include "TImage.h"
 
@@ -119,6 +120,41 @@ TEST(SkinPictures, EachIsAnEightBitPaletteBmpOfItsSize)
         TImage onWindow(nullptr, u"Bild"_s, {});
         onWindow.SetPictureFile(c.path.toString());
         EXPECT_EQ(onWindow.Picture(), image.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+// Screens of more pixels get the skin drawn again at 2x and 3x: 8-bit palette PNGs of exactly
+// that many pixels, showing what the 1x picture shows (averaged down, they come close to it).
+TEST(SkinPictures, EachButTheFallbackIsDrawnAgainAtTwiceAndThreeTimesThePixels)
+{
+    for (const QStringView path : SkinPictures::All) {
+        const QImage plain = Load(path).convertToFormat(QImage::Format_RGB32);
+        for (const int scale : {2, 3}) {
+            const QString art = ScreenScale::ArtPathFor(path, scale);
+            SCOPED_TRACE(art.toStdString());
+            if (path == SkinPictures::NoScreenshot) {
+                EXPECT_FALSE(QFile::exists(art)) << "enlarged as screenshots are";
+                continue;
+            }
+            QFile file(art);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            ASSERT_GE(bytes.size(), 26);
+            EXPECT_EQ(bytes.at(24), 8) << "bit depth";
+            EXPECT_EQ(bytes.at(25), 3) << "colour type: palette";
+            const QImage drawn = QImage::fromData(bytes, "PNG");
+            ASSERT_EQ(drawn.size(), plain.size() * scale);
+            const QImage averaged = drawn.convertToFormat(QImage::Format_RGB32)
+                                        .scaled(plain.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            qint64 difference = 0;
+            for (int y = 0; y < plain.height(); ++y)
+                for (int x = 0; x < plain.width(); ++x) {
+                    const QRgb a = plain.pixel(x, y), b = averaged.pixel(x, y);
+                    difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                        + std::abs(qBlue(a) - qBlue(b));
+                }
+            EXPECT_LT(double(difference) / (3.0 * plain.width() * plain.height()), 6.0);
+        }
     }
 }
 

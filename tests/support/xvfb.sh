@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs a command under an X server of its own (Xvfb, 1024 x 768, 24 bits) and ends with the
+# Runs a command under an X server of its own (Xvfb, 1024 x 768, 24 bits, or the size that
+# SPIELDEX_XVFB_SCREEN names, such as 2048x1536x24) and ends with the
 # command's exit status. The server picks a display number no other server holds, and this
 # waits for it to be gone before it ends: a server still shutting down removes its socket
 # and lock behind it, which would cut off the next test's server on the same number. Where
@@ -24,7 +25,7 @@ start_server() {
   # -noreset: the server would otherwise reset when its last client leaves (the check below
   # that it answers), and a client coming meanwhile, such as the test's window manager, is
   # turned away.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${SPIELDEX_XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   server=$!
   display=
   read -r -t 30 display <"$work/display" || true

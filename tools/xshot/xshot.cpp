@@ -1,6 +1,10 @@
 // Pictures of windows for the demo and the real-window tests: saves one window (by its X
 // window id, or "root" for the screen) as PNG, counts the pixels of one colour in a
-// rectangle of it, or prints a checksum of a rectangle's pixels (to see whether it changed).
+// rectangle of it, or prints a checksum of a rectangle's pixels (to see whether it changed);
+// on a screen of more pixels, the window's size in them and how much of a rectangle (in window
+// pixels at that scale) looks enlarged rather than drawn at the screen's pixels (Sharpness.h).
+#include "Sharpness.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -13,7 +17,9 @@ int Usage()
 {
     QTextStream(stderr) << "usage: xshot <window-id|root> <file.png>\n"
                            "       xshot <window-id|root> --count R G B X Y W H\n"
-                           "       xshot <window-id|root> --sum X Y W H\n";
+                           "       xshot <window-id|root> --sum X Y W H\n"
+                           "       xshot <window-id|root> --size\n"
+                           "       xshot <window-id|root> --enlarged SCALE X Y W H\n";
     return 2;
 }
 
@@ -25,7 +31,9 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     const bool count = args.size() == 10 && args[2] == QStringLiteral("--count");
     const bool sum = args.size() == 7 && args[2] == QStringLiteral("--sum");
-    if (args.size() != 3 && !count && !sum)
+    const bool size = args.size() == 3 && args[2] == QStringLiteral("--size");
+    const bool enlarged = args.size() == 8 && args[2] == QStringLiteral("--enlarged");
+    if (args.size() != 3 && !count && !sum && !enlarged)
         return Usage();
     QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -38,6 +46,21 @@ int main(int argc, char *argv[])
     if (shot.isNull()) {
         QTextStream(stderr) << "xshot: cannot grab the window\n";
         return 1;
+    }
+    if (size) {
+        QTextStream(stdout) << shot.width() << ' ' << shot.height() << '\n';
+        return 0;
+    }
+    if (enlarged) { // in percent, -1 where nothing is drawn there
+        const double scale = args[3].toDouble(&ok);
+        QList<int> box;
+        for (qsizetype i = 4; ok && i < 8; ++i)
+            box << args[i].toInt(&ok);
+        if (!ok || scale < 1)
+            return Usage();
+        const double share = EnlargedShare(shot, QRect(box[0], box[1], box[2], box[3]), scale);
+        QTextStream(stdout) << (share < 0 ? -1 : int(std::floor(share * 100))) << '\n';
+        return 0;
     }
     if (args.size() == 3)
         return shot.save(args[2], "PNG") ? 0 : 1;
