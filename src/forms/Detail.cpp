@@ -26,6 +26,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -108,7 +109,7 @@ TDetailansicht::TDetailansicht(QWidget *parent) : QWidget(parent, Qt::Window | Q
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    // The window itself takes the keyboard in the detail view: it has no control that could.
+    // The window itself takes the keyboard in the detail view, until Tab gives it to a button.
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
     RunGuarded([this] { FormCreate(); });
@@ -251,6 +252,7 @@ void TDetailansicht::TasteTabelleClick()
 
 void TDetailansicht::TasteHauptansichtClick()
 {
+    const bool keyboardHere = TasteHauptansicht->hasFocus();
     Backgrd2->hide();
     Backgrd2->resize(PageLayout::TableBackgroundFolded.width(), Backgrd2->height());
     Backgrnd->show();
@@ -265,7 +267,11 @@ void TDetailansicht::TasteHauptansichtClick()
     TasteIE->SetEnabled(false);
     TasteIE->hide();
     BadgeOverlay(boSetView, 1);
-    setFocus();
+    // Pressed by the keyboard, the keyboard stays on the button that takes its place.
+    if (keyboardHere)
+        TasteTabelle->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus();
 }
 
 bool TDetailansicht::InTableView() const
@@ -300,6 +306,27 @@ void TDetailansicht::keyPressEvent(QKeyEvent *event)
         RunGuarded([this, handler] { (this->*handler)(); });
     else
         QWidget::keyPressEvent(event);
+}
+
+bool TDetailansicht::focusNextPrevChild(bool next)
+{
+    // Rows of the page from the top left, the window's own minimise button last.
+    const std::array<TImage *, 10> order = {TastePfeilL, TastePfeilR, TasteSuchenS, TasteTips, TasteTabelle,
+                                            TasteHauptansicht, TasteInfo, TasteBeenden, TasteIE, TasteIcon};
+    const int count = int(order.size());
+    QWidget *current = focusWidget();
+    const int from = int(std::find(order.begin(), order.end(), current) - order.begin());
+    for (int step = 1; step <= count; ++step) {
+        const int i = from == count ? (next ? step - 1 : count - step) : (from + (next ? step : count - step)) % count;
+        TImage *to = order[size_t(i)];
+        if (!to->isVisibleTo(this) || to->focusPolicy() == Qt::NoFocus)
+            continue;
+        // A button that hides as it is pressed hands the keyboard on without a key.
+        const bool byKey = !current || current->isVisible();
+        to->setFocus(!byKey ? Qt::OtherFocusReason : next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void TDetailansicht::FirstGame()
