@@ -188,7 +188,7 @@ TEST_F(Tips, TabGoesBetweenTheTipsAndTheClosePictureWhichTheKeysPress)
              {Tip(u"Anno"_s, u"Nr. 1998-05"_s, 7, u"Cheat"_s, u"a"_s), Tip(u"Anno"_s, u"Nr. 1998-06"_s, 8, u"Cheat"_s, u"b"_s)},
              editMode);
         QStringList focus;
-        bool markedOnClose = false, openAfterEsc = false, closedByKey = false;
+        bool markedOnClose = false, unmarkedByClick = false, openAfterEsc = false, closedByKey = false;
         auto tips = std::make_unique<TFormTips>(window.get());
         QTimer::singleShot(0, tips.get(), [&] {
             // The keyboard on the tips, as the window opens.
@@ -203,6 +203,9 @@ TEST_F(Tips, TabGoesBetweenTheTipsAndTheClosePictureWhichTheKeysPress)
             };
             key(Qt::Key_Tab);
             markedOnClose = FocusMark::Of(tips.get())->Marked() == tips->TasteSchliessen;
+            // A press of the mouse on the window's surface hides the mark; the keyboard stays.
+            QTest::mouseClick(tips->windowHandle(), Qt::LeftButton, {}, {200, 320});
+            unmarkedByClick = !FocusMark::Of(tips.get())->Marked() && tips->TasteSchliessen->hasFocus();
             key(Qt::Key_Tab);
             key(Qt::Key_Tab, Qt::ShiftModifier);
             key(Qt::Key_Escape);
@@ -216,6 +219,7 @@ TEST_F(Tips, TabGoesBetweenTheTipsAndTheClosePictureWhichTheKeysPress)
         EXPECT_EQ(focus, (QStringList{u"TasteSchliessen"_s, u"GridTabelle"_s, u"TasteSchliessen"_s,
                                       u"TasteSchliessen"_s, u"TasteSchliessen"_s}));
         EXPECT_TRUE(markedOnClose);
+        EXPECT_TRUE(unmarkedByClick);
         EXPECT_TRUE(openAfterEsc);
         EXPECT_TRUE(closedByKey);
         EXPECT_EQ(tips->result(), QDialog::Accepted);
