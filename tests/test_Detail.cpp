@@ -551,6 +551,47 @@ TEST_F(DetailKeyboard, ThePagingKeysStillPageWhileAButtonHasTheKeyboard)
     EXPECT_TRUE(boxes.shown.empty()); // no tips window opened on the way
 }
 
+// The table view's grid keeps Tab for its cells; Ctrl+Tab leaves it for the buttons, and the
+// buttons' round passes through the grid again (the arrows under its background are skipped).
+TEST_F(DetailKeyboard, InTheTableViewCtrlTabLeavesTheGridAndTabComesBackToIt)
+{
+    for (const bool editMode : {false, true}) {
+        SCOPED_TRACE(editMode ? "edit mode" : "normal mode");
+        TDetailansicht &w = Open(editMode);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        Click(kTabelle);
+        ASSERT_EQ(Focused(), u"GridTabelle"_s);
+        const QModelIndex cell = w.GridTabelle->currentIndex();
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(Focused(), u"GridTabelle"_s);
+        EXPECT_EQ(w.GridTabelle->currentIndex().column(), cell.column() + 1);
+
+        QStringList round = {u"TasteSuchenS"_s, u"TasteTips"_s, u"TasteHauptansicht"_s, u"TasteInfo"_s,
+                             u"TasteBeenden"_s, u"TasteIcon"_s,  u"GridTabelle"_s};
+        if (editMode)
+            round.insert(5, u"TasteIE"_s);
+        QStringList seen;
+        Key(Qt::Key_Tab, Qt::ControlModifier);
+        seen << Focused();
+        for (int i = 1; i < round.size(); ++i) {
+            Key(Qt::Key_Tab);
+            seen << Focused();
+        }
+        EXPECT_EQ(seen, round);
+        Key(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(Focused(), u"TasteIcon"_s);
+
+        // "Hauptansicht" pressed by the keyboard leaves it on "Tabelle", which takes its place.
+        for (int i = 0; i < (editMode ? 4 : 3); ++i)
+            Key(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(Focused(), u"TasteHauptansicht"_s);
+        Key(Qt::Key_Space);
+        EXPECT_EQ(StateOf(w), kDetailView);
+        EXPECT_EQ(Focused(), u"TasteTabelle"_s);
+        window.reset();
+    }
+}
+
 TEST_F(DetailKeyboard, TheFocusIsMarkedOnlyOnceTheKeyboardIsUsedAndAMousePressHidesIt)
 {
     TDetailansicht &w = OpenActive();

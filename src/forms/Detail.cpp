@@ -179,6 +179,7 @@ void TDetailansicht::MakeGrid()
     // A reader's row chosen shows its page, as the button back to it does.
     ConnectGuarded(GridTabelle, &TDBGrid::RowChosen, this, &TDetailansicht::TasteHauptansichtClick);
     GridTabelle->FitColumns();
+    GridTabelle->installEventFilter(this);
 }
 
 void TDetailansicht::FormDestroy()
@@ -310,16 +311,24 @@ void TDetailansicht::keyPressEvent(QKeyEvent *event)
 
 bool TDetailansicht::focusNextPrevChild(bool next)
 {
-    // Rows of the page from the top left, the window's own minimise button last.
-    const std::array<TImage *, 10> order = {TastePfeilL, TastePfeilR, TasteSuchenS, TasteTips, TasteTabelle,
-                                            TasteHauptansicht, TasteInfo, TasteBeenden, TasteIE, TasteIcon};
+    // Rows of the page from the top left (the table view's grid over them all), the window's
+    // own minimise button last.
+    const std::array<QWidget *, 11> order = {GridTabelle, TastePfeilL, TastePfeilR,       TasteSuchenS,
+                                             TasteTips,   TasteTabelle, TasteHauptansicht, TasteInfo,
+                                             TasteBeenden, TasteIE,    TasteIcon};
+    const bool tableView = InTableView();
+    const auto takes = [this, tableView](QWidget *w) {
+        // The arrows lie under the table view's background there.
+        return w && w->isVisibleTo(this) && w->isEnabled() && w->focusPolicy() != Qt::NoFocus
+            && !(tableView && (w == TastePfeilL || w == TastePfeilR));
+    };
     const int count = int(order.size());
     QWidget *current = focusWidget();
-    const int from = int(std::find(order.begin(), order.end(), current) - order.begin());
+    const int from = current ? int(std::find(order.begin(), order.end(), current) - order.begin()) : count;
     for (int step = 1; step <= count; ++step) {
         const int i = from == count ? (next ? step - 1 : count - step) : (from + (next ? step : count - step)) % count;
-        TImage *to = order[size_t(i)];
-        if (!to->isVisibleTo(this) || to->focusPolicy() == Qt::NoFocus)
+        QWidget *to = order[size_t(i)];
+        if (!takes(to))
             continue;
         // A button that hides as it is pressed hands the keyboard on without a key.
         const bool byKey = !current || current->isVisible();
@@ -327,6 +336,19 @@ bool TDetailansicht::focusNextPrevChild(bool next)
         return true;
     }
     return QWidget::focusNextPrevChild(next);
+}
+
+bool TDetailansicht::eventFilter(QObject *watched, QEvent *event)
+{
+    // The grid keeps Tab for its cells: Ctrl+Tab and Ctrl+Shift+Tab take the keyboard on to the buttons.
+    if (watched == GridTabelle && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool backTab = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if ((key->key() == Qt::Key_Tab || backTab) && (key->modifiers() & Qt::ControlModifier)
+            && !(key->modifiers() & Qt::AltModifier))
+            return focusNextPrevChild(!backTab);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TDetailansicht::FirstGame()
