@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -67,7 +68,8 @@ QString ReadmeLine(const TextOn &t)
     const QString named = u"%1 %2"_s;
     return u"| %1 | %2 | %3 | %4:1 | %5:1 | %6 |"_s.arg(
         t.where, named.arg(t.textName, Rgb(t.text)), named.arg(t.backgroundName, Rgb(t.background)),
-        QString::number(std::floor(ratio * 10) / 10, 'f', 1), QString::number(needed), ratio >= needed ? u"yes"_s : u"no"_s);
+        QString::number(std::floor(ratio * 10) / 10, 'f', 1), QString::number(needed),
+        ratio >= needed ? u"yes"_s : u"no"_s);
 }
 
 // The overall number 100 is set smaller to fit its box, as the page's renderer sets it.
@@ -205,7 +207,8 @@ TEST(Contrast, TheReadmeListsEveryTextAsItStands)
     for (const TextOn &t : texts) {
         const QString line = ReadmeLine(t);
         const QString start = u"| "_s + t.where + u" |"_s;
-        const auto found = std::find_if(rows.begin(), rows.end(), [&](const QString &row) { return row.startsWith(start); });
+        const auto found =
+            std::find_if(rows.begin(), rows.end(), [&](const QString &row) { return row.startsWith(start); });
         if (found == rows.end())
             ADD_FAILURE() << "missing: " << line.toStdString();
         else

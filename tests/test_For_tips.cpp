@@ -185,7 +185,8 @@ TEST_F(Tips, TabGoesBetweenTheTipsAndTheClosePictureWhichTheKeysPress)
     for (const auto &[editMode, press] : {std::pair{false, Qt::Key_Space}, std::pair{true, Qt::Key_Return}}) {
         SCOPED_TRACE(editMode ? "edit mode" : "normal mode");
         Open({Game(u"Anno"_s)},
-             {Tip(u"Anno"_s, u"Nr. 1998-05"_s, 7, u"Cheat"_s, u"a"_s), Tip(u"Anno"_s, u"Nr. 1998-06"_s, 8, u"Cheat"_s, u"b"_s)},
+             {Tip(u"Anno"_s, u"Nr. 1998-05"_s, 7, u"Cheat"_s, u"a"_s),
+              Tip(u"Anno"_s, u"Nr. 1998-06"_s, 8, u"Cheat"_s, u"b"_s)},
              editMode);
         QStringList focus;
         bool markedOnClose = false, unmarkedByClick = false, openAfterEsc = false, closedByKey = false;

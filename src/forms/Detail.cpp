@@ -343,7 +343,8 @@ bool TDetailansicht::eventFilter(QObject *watched, QEvent *event)
     // The grid keeps Tab for its cells: Ctrl+Tab and Ctrl+Shift+Tab take the keyboard on to the buttons.
     if (watched == GridTabelle && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool backTab = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        const bool backTab =
+            key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
         if ((key->key() == Qt::Key_Tab || backTab) && (key->modifiers() & Qt::ControlModifier)
             && !(key->modifiers() & Qt::AltModifier))
             return focusNextPrevChild(!backTab);

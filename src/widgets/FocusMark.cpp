@@ -75,8 +75,8 @@ void FocusMark::Place()
 bool FocusMark::eventFilter(QObject *watched, QEvent *event)
 {
     // Every press of the window's, whichever widget takes it: a mouse user sees no mark.
-    if (watched == watched_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-        && keyboardUsed_) {
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (watched == watched_ && press && keyboardUsed_) {
         keyboardUsed_ = false;
         Place();
     }
@@ -85,7 +85,7 @@ bool FocusMark::eventFilter(QObject *watched, QEvent *event)
 
 void FocusMark::paintEvent(QPaintEvent *)
 {
-    // Dots one window pixel square on every other pixel: each a whole square at any scale.
+    // Dots of one window pixel on every other pixel, as desktops draw a focus rectangle.
     QPainter painter(this);
     const QColor colour(SkinColour::Cream);
     const QRect r = rect().adjusted(kInset, kInset, -kInset, -kInset);
