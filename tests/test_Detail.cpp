@@ -1,10 +1,12 @@
 #include "Detail.h"
 #include "MainWindowFixture.h"
 #include "DoubleClickDrag.h"
+#include "FocusMark.h"
 #include "For_such.h"
 #include "GridTables.h"
 #include "Misc.h"
 #include "PageLayout.h"
+#include "SkinColours.h"
 #include "Paintlog.h"
 #include "TClientDataSet.h"
 #include "TDBGrid.h"
@@ -436,6 +438,196 @@ TEST_F(DetailWindow, EditModeWithoutATableSavesNothingAtTheEnd)
     window.reset();
     EXPECT_EQ(boxes.shown.size(), 2u); // the load, then the refused save
     EXPECT_FALSE(QFileInfo::exists(GameFile()));
+}
+
+// ---- the keyboard on the buttons ----
+
+namespace {
+
+class DetailKeyboard : public DetailWindow {
+protected:
+    TDetailansicht &OpenActive()
+    {
+        TDetailansicht &w = Open(false);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+    // A key as the keyboard gives it: to the window, which hands it to the widget with the focus.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    }
+    QString Focused() const { return window->focusWidget() ? window->focusWidget()->objectName() : QString(); }
+    // What the window shows where a button lies, with whatever is drawn over it.
+    QImage Shown(const TImage *button) const { return window->grab(button->geometry()).toImage(); }
+};
+
+} // namespace
+
+TEST_F(DetailKeyboard, TabAndShiftTabGoRoundTheButtonsShownInTheirPlacesOrder)
+{
+    TDetailansicht &w = OpenActive();
+    const QStringList shown = {u"TastePfeilL"_s,  u"TastePfeilR"_s, u"TasteSuchenS"_s, u"TasteTips"_s,
+                               u"TasteTabelle"_s, u"TasteInfo"_s,   u"TasteBeenden"_s, u"TasteIcon"_s};
+    struct Case {
+        const char *what;
+        std::function<void()> before;
+        QStringList order;
+    };
+    QStringList withoutInfo = shown;
+    withoutInfo.removeAll(u"TasteInfo"_s);
+    const Case cases[] = {
+        {"the review page", [] {}, shown},
+        // The lit lamp over "Suchen" takes no input: the button under it still takes the keyboard.
+        {"a search in force", [&] { w.TasteSuchenR->show(); }, shown},
+        {"a button taking no input", [&] { w.TasteInfo->SetEnabled(false); }, withoutInfo},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        w.setFocus();
+        QStringList forward, back;
+        for (int i = 0; i <= c.order.size(); ++i) {
+            Key(Qt::Key_Tab);
+            forward << Focused();
+        }
+        w.setFocus();
+        for (int i = 0; i <= c.order.size(); ++i) {
+            Key(Qt::Key_Tab, Qt::ShiftModifier);
+            back.prepend(Focused());
+        }
+        EXPECT_EQ(forward, c.order + QStringList{c.order.first()}); // round again from the end
+        EXPECT_EQ(back, QStringList{c.order.last()} + c.order);
+    }
+}
+
+TEST_F(DetailKeyboard, SpaceAndEnterPressTheFocusedButtonAsAClickDoes)
+{
+    OpenActive();
+    struct Case {
+        int tabs; // from the window: 1 the left arrow, 2 the right arrow
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString title;
+    };
+    const Case cases[] = {
+        {2, Qt::Key_Space, Qt::NoModifier, u"Mittel"_s},
+        {2, Qt::Key_Return, Qt::NoModifier, u"Zuletzt"_s},
+        {1, Qt::Key_Enter, Qt::KeypadModifier, u"Mittel"_s},
+        {1, Qt::Key_Space, Qt::ShiftModifier, u"Mittel"_s}, // not a press
+    };
+    for (const Case &c : cases) {
+        window->setFocus();
+        for (int i = 0; i < c.tabs; ++i)
+            Key(Qt::Key_Tab);
+        Key(c.key, c.modifiers);
+        EXPECT_EQ(Title(), c.title) << c.tabs << " " << c.key;
+    }
+    // "Tabelle" pressed by the keyboard opens the table view, whose grid then has the keyboard.
+    window->setFocus();
+    for (int i = 0; i < 5; ++i)
+        Key(Qt::Key_Tab);
+    ASSERT_EQ(Focused(), u"TasteTabelle"_s);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(StateOf(*window), kTableViewNormal);
+    EXPECT_EQ(QApplication::focusWidget(), window->GridTabelle);
+}
+
+TEST_F(DetailKeyboard, ThePagingKeysStillPageWhileAButtonHasTheKeyboard)
+{
+    OpenActive();
+    for (int i = 0; i < 4; ++i)
+        Key(Qt::Key_Tab);
+    ASSERT_EQ(Focused(), u"TasteTips"_s);
+    const std::pair<Qt::Key, QString> steps[] = {
+        {Qt::Key_Right, u"Mittel"_s}, {Qt::Key_PageDown, u"Zuletzt"_s}, {Qt::Key_Left, u"Mittel"_s},
+        {Qt::Key_PageUp, u"Anfang"_s}, {Qt::Key_End, u"Zuletzt"_s},     {Qt::Key_Home, u"Anfang"_s},
+    };
+    for (const auto &[key, title] : steps) {
+        Key(key);
+        EXPECT_EQ(Title(), title) << key;
+    }
+    EXPECT_EQ(Focused(), u"TasteTips"_s);
+    EXPECT_TRUE(boxes.shown.empty()); // no tips window opened on the way
+}
+
+// The table view's grid keeps Tab for its cells; Ctrl+Tab leaves it for the buttons, and the
+// buttons' round passes through the grid again (the arrows under its background are skipped).
+TEST_F(DetailKeyboard, InTheTableViewCtrlTabLeavesTheGridAndTabComesBackToIt)
+{
+    for (const bool editMode : {false, true}) {
+        SCOPED_TRACE(editMode ? "edit mode" : "normal mode");
+        TDetailansicht &w = Open(editMode);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        Click(kTabelle);
+        ASSERT_EQ(Focused(), u"GridTabelle"_s);
+        const QModelIndex cell = w.GridTabelle->currentIndex();
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(Focused(), u"GridTabelle"_s);
+        EXPECT_EQ(w.GridTabelle->currentIndex().column(), cell.column() + 1);
+
+        QStringList round = {u"TasteSuchenS"_s, u"TasteTips"_s, u"TasteHauptansicht"_s, u"TasteInfo"_s,
+                             u"TasteBeenden"_s, u"TasteIcon"_s,  u"GridTabelle"_s};
+        if (editMode)
+            round.insert(5, u"TasteIE"_s);
+        QStringList seen;
+        Key(Qt::Key_Tab, Qt::ControlModifier);
+        seen << Focused();
+        for (int i = 1; i < round.size(); ++i) {
+            Key(Qt::Key_Tab);
+            seen << Focused();
+        }
+        EXPECT_EQ(seen, round);
+        Key(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(Focused(), u"TasteIcon"_s);
+
+        // "Hauptansicht" pressed by the keyboard leaves it on "Tabelle", which takes its place.
+        for (int i = 0; i < (editMode ? 4 : 3); ++i)
+            Key(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(Focused(), u"TasteHauptansicht"_s);
+        Key(Qt::Key_Space);
+        EXPECT_EQ(StateOf(w), kDetailView);
+        EXPECT_EQ(Focused(), u"TasteTabelle"_s);
+        window.reset();
+    }
+}
+
+TEST_F(DetailKeyboard, TheFocusIsMarkedOnlyOnceTheKeyboardIsUsedAndAMousePressHidesIt)
+{
+    TDetailansicht &w = OpenActive();
+    const QImage arrowBefore = Shown(w.TastePfeilL), rightBefore = Shown(w.TastePfeilR),
+                 searchBefore = Shown(w.TasteSuchenS);
+
+    Click(kArrowRight); // a mouse click marks nothing
+    EXPECT_EQ(Shown(w.TastePfeilR), rightBefore);
+    EXPECT_EQ(Shown(w.TastePfeilL), arrowBefore);
+
+    Key(Qt::Key_Tab); // the left arrow: marked, in the skin's cream, inside its bounds
+    ASSERT_EQ(Focused(), u"TastePfeilL"_s);
+    const QImage marked = Shown(w.TastePfeilL);
+    EXPECT_NE(marked, arrowBefore);
+    EXPECT_EQ(marked.pixel(FocusMark::kInset, FocusMark::kInset), SkinColour::Cream);
+    EXPECT_EQ(marked.pixel(0, 0), arrowBefore.pixel(0, 0));
+
+    Click({600, 300}); // a press on the surface hides it (and gives the window itself the keyboard)
+    EXPECT_EQ(Shown(w.TastePfeilL), arrowBefore);
+
+    Key(Qt::Key_Tab); // the next key shows it again
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(Focused(), u"TastePfeilR"_s);
+    EXPECT_EQ(Shown(w.TastePfeilL), arrowBefore);
+    EXPECT_NE(Shown(w.TastePfeilR), rightBefore);
+
+    // Over the lit lamp that lies over "Suchen" too.
+    w.TasteSuchenR->show();
+    const QImage litBefore = Shown(w.TasteSuchenS);
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(Focused(), u"TasteSuchenS"_s);
+    EXPECT_EQ(Shown(w.TasteSuchenS).pixel(FocusMark::kInset, FocusMark::kInset), SkinColour::Cream);
+
+    Click(kArrowRight); // a click on a button hides it as well
+    EXPECT_EQ(Shown(w.TasteSuchenS), litBefore);
+    EXPECT_NE(litBefore, searchBefore);
 }
 
 namespace {

@@ -1,8 +1,10 @@
 #include "DoubleClickDrag.h"
+#include "FocusMark.h"
 #include "For_tips.h"
 #include "MainWindowFixture.h"
 #include "TClientDataSet.h"
 #include "TDBGrid.h"
+#include "TImage.h"
 #include "TableSchemas.h"
 
 #include <QApplication>
@@ -172,6 +174,57 @@ TEST_F(Tips, EscClosesNothingButStillCancelsACellEdit)
             stillOpen = tips.isVisible();
         });
         EXPECT_TRUE(stillOpen);
+        Close();
+    }
+}
+
+// Tab and Shift+Tab go between the tips and "Schließen" in both modes; Space and Enter press
+// it, Esc still closes nothing.
+TEST_F(Tips, TabGoesBetweenTheTipsAndTheClosePictureWhichTheKeysPress)
+{
+    for (const auto &[editMode, press] : {std::pair{false, Qt::Key_Space}, std::pair{true, Qt::Key_Return}}) {
+        SCOPED_TRACE(editMode ? "edit mode" : "normal mode");
+        Open({Game(u"Anno"_s)},
+             {Tip(u"Anno"_s, u"Nr. 1998-05"_s, 7, u"Cheat"_s, u"a"_s),
+              Tip(u"Anno"_s, u"Nr. 1998-06"_s, 8, u"Cheat"_s, u"b"_s)},
+             editMode);
+        QStringList focus;
+        bool markedOnClose = false, unmarkedByClick = false, openAfterEsc = false, closedByKey = false;
+        auto tips = std::make_unique<TFormTips>(window.get());
+        QTimer::singleShot(0, tips.get(), [&] {
+            // The keyboard on the tips, as the window opens.
+            if (!QTest::qWaitFor([&] { return QApplication::focusWidget() == tips->GridTabelle; })) {
+                ADD_FAILURE() << "the tips window did not take the keyboard";
+                tips->reject();
+                return;
+            }
+            const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+                QTest::keyClick(tips->windowHandle(), k, m);
+                focus << (tips->focusWidget() ? tips->focusWidget()->objectName() : QString());
+            };
+            key(Qt::Key_Tab);
+            markedOnClose = FocusMark::Of(tips.get())->Marked() == tips->TasteSchliessen;
+            // A press of the mouse on the window's surface hides the mark; the keyboard stays.
+            QTest::mouseClick(tips->windowHandle(), Qt::LeftButton, {}, {200, 320});
+            unmarkedByClick = !FocusMark::Of(tips.get())->Marked() && tips->TasteSchliessen->hasFocus();
+            key(Qt::Key_Tab);
+            key(Qt::Key_Tab, Qt::ShiftModifier);
+            key(Qt::Key_Escape);
+            openAfterEsc = tips->isVisible();
+            key(press);
+            closedByKey = !tips->isVisible();
+            if (!closedByKey)
+                tips->reject();
+        });
+        tips->OpenFor(FieldValue(u"Anno"_s));
+        EXPECT_EQ(focus, (QStringList{u"TasteSchliessen"_s, u"GridTabelle"_s, u"TasteSchliessen"_s,
+                                      u"TasteSchliessen"_s, u"TasteSchliessen"_s}));
+        EXPECT_TRUE(markedOnClose);
+        EXPECT_TRUE(unmarkedByClick);
+        EXPECT_TRUE(openAfterEsc);
+        EXPECT_TRUE(closedByKey);
+        EXPECT_EQ(tips->result(), QDialog::Accepted);
+        tips.reset();
         Close();
     }
 }

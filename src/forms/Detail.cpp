@@ -26,6 +26,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -110,7 +111,7 @@ TDetailansicht::TDetailansicht(QWidget *parent) : QWidget(parent, Qt::Window | Q
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    // The window itself takes the keyboard in the detail view: it has no control that could.
+    // The window itself takes the keyboard in the detail view, until Tab gives it to a button.
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
     RunGuarded([this] { FormCreate(); });
@@ -180,6 +181,7 @@ void TDetailansicht::MakeGrid()
     // A reader's row chosen shows its page, as the button back to it does.
     ConnectGuarded(GridTabelle, &TDBGrid::RowChosen, this, &TDetailansicht::TasteHauptansichtClick);
     GridTabelle->FitColumns();
+    GridTabelle->installEventFilter(this);
 }
 
 void TDetailansicht::FormDestroy()
@@ -259,6 +261,7 @@ void TDetailansicht::TasteTabelleClick()
 
 void TDetailansicht::TasteHauptansichtClick()
 {
+    const bool keyboardHere = TasteHauptansicht->hasFocus();
     Backgrd2->hide();
     Backgrd2->resize(PageLayout::TableBackgroundFolded.width(), Backgrd2->height());
     Backgrnd->show();
@@ -273,7 +276,11 @@ void TDetailansicht::TasteHauptansichtClick()
     TasteIE->SetEnabled(false);
     TasteIE->hide();
     BadgeOverlay(boSetView, 1);
-    setFocus();
+    // Pressed by the keyboard, the keyboard stays on the button that takes its place.
+    if (keyboardHere)
+        TasteTabelle->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus();
 }
 
 bool TDetailansicht::InTableView() const
@@ -308,6 +315,49 @@ void TDetailansicht::keyPressEvent(QKeyEvent *event)
         RunGuarded([this, handler] { (this->*handler)(); });
     else
         QWidget::keyPressEvent(event);
+}
+
+bool TDetailansicht::focusNextPrevChild(bool next)
+{
+    // Rows of the page from the top left (the table view's grid over them all), the window's
+    // own minimise button last.
+    const std::array<QWidget *, 11> order = {GridTabelle, TastePfeilL, TastePfeilR,       TasteSuchenS,
+                                             TasteTips,   TasteTabelle, TasteHauptansicht, TasteInfo,
+                                             TasteBeenden, TasteIE,    TasteIcon};
+    const bool tableView = InTableView();
+    const auto takes = [this, tableView](QWidget *w) {
+        // The arrows lie under the table view's background there.
+        return w && w->isVisibleTo(this) && w->isEnabled() && w->focusPolicy() != Qt::NoFocus
+            && !(tableView && (w == TastePfeilL || w == TastePfeilR));
+    };
+    const int count = int(order.size());
+    QWidget *current = focusWidget();
+    const int from = current ? int(std::find(order.begin(), order.end(), current) - order.begin()) : count;
+    for (int step = 1; step <= count; ++step) {
+        const int i = from == count ? (next ? step - 1 : count - step) : (from + (next ? step : count - step)) % count;
+        QWidget *to = order[size_t(i)];
+        if (!takes(to))
+            continue;
+        // A button that hides as it is pressed hands the keyboard on without a key.
+        const bool byKey = !current || current->isVisible();
+        to->setFocus(!byKey ? Qt::OtherFocusReason : next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool TDetailansicht::eventFilter(QObject *watched, QEvent *event)
+{
+    // The grid keeps Tab for its cells: Ctrl+Tab and Ctrl+Shift+Tab take the keyboard on to the buttons.
+    if (watched == GridTabelle && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool backTab =
+            key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if ((key->key() == Qt::Key_Tab || backTab) && (key->modifiers() & Qt::ControlModifier)
+            && !(key->modifiers() & Qt::AltModifier))
+            return focusNextPrevChild(!backTab);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TDetailansicht::FirstGame()

@@ -49,6 +49,9 @@ protected:
     // The review page's keys: Left/Right and Page Up/Down as the arrows, Home and End to the
     // first and last game. The table view's grid takes its own keys.
     void keyPressEvent(QKeyEvent *event) override;
+    // Tab and Shift+Tab go round the buttons shown, in the order they stand on the page.
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TImage *AddPicture(const QString &name, const QRect &bounds, QStringView skin, bool takesInput, bool visible,

@@ -37,6 +37,8 @@ TFormTips::TFormTips(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::Frameless
     GridTabelle->setFont(DialogFont());
     GridTabelle->SetLastColumnFilling(true); // the hint takes the room the other columns leave
     ShowGridForReading(GridTabelle);
+    // Tab goes between the tips and "Schließen"; the arrow keys move through the cells.
+    GridTabelle->setTabKeyNavigation(false);
     GridTabelle->setFocus();
 
     connect(TasteSchliessen, &TImage::Click, this, &QDialog::accept);

@@ -1,8 +1,10 @@
 #include "TImage.h"
 
+#include "FocusMark.h"
 #include "ScreenScale.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResource>
@@ -14,6 +16,7 @@ TImage::TImage(QWidget *parent, const QString &name, const QRect &bounds) : QWid
 {
     setObjectName(name);
     setGeometry(bounds);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 namespace {
@@ -132,6 +135,7 @@ void TImage::SetEnabled(bool enabled)
 {
     pressed_ = false;
     setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+    setFocusPolicy(enabled ? Qt::TabFocus : Qt::NoFocus); // Tab passes over what takes no input
 }
 
 void TImage::SetLabel(const QString &label)
@@ -166,4 +170,30 @@ void TImage::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (click)
         emit Click();
+}
+
+void TImage::keyPressEvent(QKeyEvent *event)
+{
+    FocusMark::Of(this)->KeyUsed();
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !event->isAutoRepeat()
+        && focusPolicy() != Qt::NoFocus) {
+        event->accept();
+        emit Click();
+        return;
+    }
+    event->ignore(); // the window's keys (paging, Esc) go on to the window
+}
+
+void TImage::focusInEvent(QFocusEvent *event)
+{
+    const Qt::FocusReason reason = event->reason();
+    FocusMark::Of(this)->FocusIn(this, reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                                           || reason == Qt::ShortcutFocusReason);
+}
+
+void TImage::focusOutEvent(QFocusEvent *)
+{
+    FocusMark::Of(this)->FocusOut(this);
 }

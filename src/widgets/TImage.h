@@ -5,7 +5,9 @@
 
 // A picture on a skinned window, shown unscaled from its top-left corner. Enabled with a
 // click handler it is an image button; disabled it is still drawn but lets the pointer
-// through to whatever lies below it.
+// through to whatever lies below it. An image button takes the keyboard by Tab (never by a
+// click), is pressed by Space and Enter as by the mouse, and leaves every other key to its
+// window; a focus mark shows it has the keyboard once the keyboard has been used.
 class TImage : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +39,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void ReadPictureFile();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main window under a real X server and window manager, driven by real pointer and key
-# events: the keys, the two views, the drag, minimising, and "Beenden" ending with exit code 0.
+# events: the keys, Tab to the buttons, the two views, the drag, minimising, and "Beenden"
+# ending with exit code 0.
 # Usage (under Xvfb): main_window.sh <demo CD folder> <xshot>
 set -uo pipefail
 here=$(dirname "$0")
@@ -49,6 +50,11 @@ key_keeps Left "Left on the first game keeps it"
 key_moves End not_page "$first" "End shows the last game"
 key_keeps Right "Right on the last game keeps it"
 key_moves Home is_page "$first" "Home shows the first game"
+# Tab gives the keyboard to the buttons, the left arrow first; Space presses the one that has
+# it, as a click does, and the arrows still page while it has it.
+press Tab Tab && wait_for_focus "$SPIELDEX_TITLE" TastePfeilR
+key_moves space not_page "$first" "Tab, Tab and Space press the right arrow"
+key_moves Left is_page "$first" "Left pages while a button has the keyboard"
 
 show_table_view
 eventually grid_shown && pass "Tabelle shows the grid" || fail "Tabelle did not show the grid ($(maroon) maroon pixels)"
