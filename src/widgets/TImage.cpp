@@ -1,5 +1,7 @@
 #include "TImage.h"
 
+#include "ImageButtonAccessible.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResource>
@@ -9,6 +11,7 @@
 
 TImage::TImage(QWidget *parent, const QString &name, const QRect &bounds) : QWidget(parent)
 {
+    InstallImageAccessibility();
     setObjectName(name);
     setGeometry(bounds);
 }
@@ -88,9 +91,7 @@ void TImage::SetEnabled(bool enabled)
 
 void TImage::SetLabel(const QString &label)
 {
-#if QT_CONFIG(accessibility) // the CD's Linux Qt has none: without D-Bus no screen reader reaches it
-    setAccessibleName(label);
-#endif
+    SetAccessibleNameOf(this, label);
     setToolTip(label);
 }
 

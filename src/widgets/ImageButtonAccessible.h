@@ -1,0 +1,22 @@
+#pragma once
+
+class QString;
+class QWidget;
+
+// What a screen reader finds on the skinned windows: an image button (a TImage that takes
+// input and has a label) is a button named by its label, pressed through the accessibility
+// interface as by the mouse; a picture without a label is a graphic that says nothing; a
+// window made of pictures lists only the children that show and say something. Without
+// accessibility in Qt these calls do nothing.
+
+// Installs the interfaces' factory, once; every TImage asks for it when it is made.
+void InstallImageAccessibility();
+
+// Marks a window made of pictures: its interface leaves out hidden children and pictures
+// that say nothing, and finds the topmost child at a point.
+void MarkPictureWindow(QWidget *window);
+
+// A control's name and description as screen readers read them; an empty description
+// leaves the description to the tooltip.
+void SetAccessibleNameOf(QWidget *widget, const QString &name);
+void SetAccessibleDescriptionOf(QWidget *widget, const QString &description);
