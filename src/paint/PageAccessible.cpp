@@ -20,6 +20,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QPointer<TImage> reviewPage;
+ReaderListener readerListener = nullptr;
 
 const QString &LabelText(PageLabelKind kind, int index)
 {
@@ -132,6 +133,14 @@ QAccessibleInterface *MakePageInterface(const QString &className, QObject *objec
     return nullptr;
 }
 
+void Tell(QAccessibleEvent *event)
+{
+    if (readerListener)
+        readerListener(event);
+    else
+        QAccessible::updateAccessibility(event);
+}
+
 } // namespace
 
 void MarkReviewPage(TImage *page)
@@ -145,7 +154,7 @@ void MarkReviewPage(TImage *page)
 
 void ReviewPageShown()
 {
-    if (!reviewPage || !QAccessible::isActive()) {
+    if (!reviewPage || (!readerListener && !QAccessible::isActive())) {
         lastText.clear();
         return;
     }
@@ -154,9 +163,15 @@ void ReviewPageShown()
         return;
     const QString before = std::exchange(lastText, text);
     QAccessibleEvent named(reviewPage.data(), QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&named);
+    Tell(&named);
     QAccessibleTextUpdateEvent changed(reviewPage.data(), 0, before, text);
-    QAccessible::updateAccessibility(&changed);
+    Tell(&changed);
+}
+
+void SetReaderListener(ReaderListener listener)
+{
+    readerListener = listener;
+    lastText.clear();
 }
 
 #else
@@ -167,5 +182,6 @@ void MarkReviewPage(TImage *page)
 }
 
 void ReviewPageShown() {}
+void SetReaderListener(ReaderListener) {}
 
 #endif

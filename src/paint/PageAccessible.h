@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class QAccessibleEvent;
 class TImage;
 
 // The review page as a screen reader hears it: one interface for the drawn page, whose name
@@ -20,3 +21,8 @@ void MarkReviewPage(TImage *page);
 // shows, tells screen readers (its name and its text changed). Without an active screen
 // reader it costs nothing.
 void ReviewPageShown();
+
+// Where the page's announcements go: Qt's accessibility while a screen reader listens (the
+// default, nullptr), or a listener of a test's, which hears them whether a reader listens or not.
+using ReaderListener = void (*)(QAccessibleEvent *event);
+void SetReaderListener(ReaderListener listener);

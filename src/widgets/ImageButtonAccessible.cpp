@@ -106,14 +106,18 @@ public:
     }
 
 private:
-    // Bottom to top, which is the page's reading order: the page first, then its buttons.
+    // Bottom to top, which is the page's reading order: the page first, then its buttons. A
+    // child wholly under a listed one above it (the arrows under the table view's grid) is
+    // out of the pointer's reach, and so out of the reader's.
     QList<QWidget *> Shown() const
     {
         QList<QWidget *> shown;
         for (QObject *object : widget()->children()) {
             auto *child = qobject_cast<QWidget *>(object);
-            if (child && !child->isWindow() && !child->isHidden() && SaysSomething(child))
-                shown.append(child);
+            if (!child || child->isWindow() || child->isHidden() || !SaysSomething(child))
+                continue;
+            shown.removeIf([child](const QWidget *below) { return child->geometry().contains(below->geometry()); });
+            shown.append(child);
         }
         return shown;
     }
