@@ -245,6 +245,7 @@ void TDetailansicht::TasteTabelleClick()
         TasteIE->show();
     }
     BadgeOverlay(boSetView, 0);
+    PictureWindowChanged(this);
 }
 
 void TDetailansicht::TasteHauptansichtClick()
@@ -263,6 +264,7 @@ void TDetailansicht::TasteHauptansichtClick()
     TasteIE->SetEnabled(false);
     TasteIE->hide();
     BadgeOverlay(boSetView, 1);
+    PictureWindowChanged(this);
     setFocus();
 }
 

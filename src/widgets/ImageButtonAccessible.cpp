@@ -145,6 +145,12 @@ void MarkPictureWindow(QWidget *window)
     window->setProperty(kPictureWindow, true);
 }
 
+void PictureWindowChanged(QWidget *window)
+{
+    QAccessibleEvent event(window, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
+}
+
 void SetAccessibleNameOf(QWidget *widget, const QString &name)
 {
     widget->setAccessibleName(name);
@@ -159,6 +165,7 @@ void SetAccessibleDescriptionOf(QWidget *widget, const QString &description)
 
 void InstallImageAccessibility() {}
 void MarkPictureWindow(QWidget *) {}
+void PictureWindowChanged(QWidget *) {}
 void SetAccessibleNameOf(QWidget *, const QString &) {}
 void SetAccessibleDescriptionOf(QWidget *, const QString &) {}
 

@@ -16,6 +16,10 @@ void InstallImageAccessibility();
 // that say nothing, and finds the topmost child at a point.
 void MarkPictureWindow(QWidget *window);
 
+// Tells screen readers that a picture window's listed children changed (a view switched):
+// Qt tells them only that each picture shows or hides.
+void PictureWindowChanged(QWidget *window);
+
 // A control's name and description as screen readers read them; an empty description
 // leaves the description to the tooltip.
 void SetAccessibleNameOf(QWidget *widget, const QString &name);
