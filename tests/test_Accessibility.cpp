@@ -281,7 +281,7 @@ TEST_F(Accessibility, TheSearchButtonSaysWhichSearchIsInForce)
     const struct {
         QString typed;
         QString description;
-    } steps[] = {{u"die"_s, u"Suche aktiv: DIE"_s}, {u"A*"_s, u"Suche aktiv: A"_s}, {QString(), u"Suchen"_s}};
+    } steps[] = {{u"die"_s, u"Suche aktiv: DIE"_s}, {u"A*"_s, u"Suche aktiv: A"_s}, {QString(), QString()}};
     for (const auto &step : steps) {
         search(step.typed);
         EXPECT_EQ(button->text(QAccessible::Name), u"Suchen"_s);

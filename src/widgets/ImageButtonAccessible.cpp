@@ -24,6 +24,12 @@ public:
 
     QAccessible::Role role() const override { return IsButton() ? QAccessible::Button : QAccessible::Graphic; }
 
+    // The tooltip is the label again: a reader would say the name twice.
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Description ? widget()->accessibleDescription() : QAccessibleWidget::text(t);
+    }
+
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();

@@ -20,7 +20,7 @@ void MarkPictureWindow(QWidget *window);
 // Qt tells them only that each picture shows or hides.
 void PictureWindowChanged(QWidget *window);
 
-// A control's name and description as screen readers read them; an empty description
-// leaves the description to the tooltip.
+// A control's name and description as screen readers read them (a picture's description is
+// its own, never its tooltip, which repeats its label).
 void SetAccessibleNameOf(QWidget *widget, const QString &name);
 void SetAccessibleDescriptionOf(QWidget *widget, const QString &description);
