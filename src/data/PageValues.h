@@ -2,6 +2,7 @@
 
 #include "FieldValue.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -36,3 +37,29 @@ constexpr BlockLight OverallBlockLight(int block)
 {
     return block <= 10 ? BlockLight::Green : block <= 15 ? BlockLight::Amber : BlockLight::Red;
 }
+
+// How the page's values read as words, for a screen reader and the web archive's hidden text
+// alike.
+
+// What is said after a rating's number: " von 100".
+QString OutOfHundredWords();
+// What is said for a rating without a number ("--" or an empty box): "keine Wertung".
+QString NoRatingWords();
+// A rating row as words: "56 von 100", or "keine Wertung" where the row shows "--".
+QString RatingRowWords(const FieldValue &value);
+// The overall rating as words: its text, followed by " von 100" where that is a number up to
+// 100; "keine Wertung" where it is missing.
+QString OverallWords(const FieldValue &overall);
+
+// A game's title as it is named: "(ohne Titel)" for a missing or blank one.
+QString DisplayTitle(const FieldValue &title);
+
+// The award badge a game's EXTRAS field shows: gold for exactly "GA", platinum for any other
+// text, none for a missing or empty one.
+enum class Award { None = 0, Gold = 1, Platinum = 2 };
+Award AwardOf(const FieldValue &extras);
+// The badge's name: "Goldaward", "Platinaward"; empty for none.
+QString AwardName(Award award);
+// Whether the extra-CD badge shows (ZUSATZCD is a non-empty text), and its name.
+bool OnExtraCd(const FieldValue &extraCd);
+QString ExtraCdName();

@@ -8,11 +8,14 @@
 #include "For_such.h"
 #include "For_tips.h"
 #include "GridTables.h"
+#include "ImageButtonAccessible.h"
 #include "Misc.h"
+#include "PageAccessible.h"
 #include "PageLayout.h"
 #include "Paintdat.h"
 #include "Paintlog.h"
 #include "Paintpic.h"
+#include "PageValues.h"
 #include "SkinPictures.h"
 #include "TClientDataSet.h"
 #include "TDBGrid.h"
@@ -46,20 +49,12 @@ FieldValue GameValue(const TClientDataSet &games, GameField field)
     return games.FieldByName(GameFieldName(field));
 }
 
-// 0 none, 1 gold for exactly "GA", 2 platinum for any other text.
-int AwardCode(const FieldValue &extras)
-{
-    if (extras.isNull() || extras.toText().isEmpty())
-        return 0;
-    return extras.toText() == u"GA"_s ? 1 : 2;
-}
-
-
 } // namespace
 
 TDetailansicht::TDetailansicht(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     Detailansicht = this;
+    MarkPictureWindow(this); // before anything asks for its interface
     setObjectName(u"Detailansicht"_s);
     // Without a caption bar of its own, the window's title is what the task bar shows.
     setWindowTitle(ApplicationTitle());
@@ -69,6 +64,7 @@ TDetailansicht::TDetailansicht(QWidget *parent) : QWidget(parent, Qt::Window | Q
     namespace layout = PageLayout;
     namespace skin = SkinPictures;
     Backgrnd = AddPicture(u"Backgrnd"_s, layout::PageBackground, skin::Background, false, true);
+    MarkReviewPage(Backgrnd);
     TastePfeilL = AddPicture(u"TastePfeilL"_s, layout::ArrowLeft, skin::ArrowLeftButton, true, true, u"Voriges Spiel"_s);
     TastePfeilR =
         AddPicture(u"TastePfeilR"_s, layout::ArrowRight, skin::ArrowRightButton, true, true, u"Nächstes Spiel"_s);
@@ -121,6 +117,7 @@ TDetailansicht::~TDetailansicht()
 {
     RunGuarded([this] { FormDestroy(); });
     SetBadgePictures(nullptr, nullptr, nullptr);
+    MarkReviewPage(nullptr);
     if (Detailansicht == this)
         Detailansicht = nullptr;
 }
@@ -169,6 +166,7 @@ void TDetailansicht::MakeGrid()
         return;
     GridTabelle = new TDBGrid(this, u"GridTabelle"_s, PageLayout::TableGrid, DataSource1);
     GridTabelle->hide();
+    SetAccessibleNameOf(GridTabelle, u"Alle Spiele"_s);
     QFont gridFont = DialogFont();
     gridFont.setPointSize(8);
     GridTabelle->setFont(gridFont);
@@ -206,8 +204,8 @@ void TDetailansicht::ClientDataSet1AfterScroll()
     Screenshot(ssShow, Spielebild, 0, pictureName.isNull() ? QString() : pictureName.toText(), key.constData());
 
     const FieldValue extraCd = GameValue(*ClientDataSet1, kZusatzcd);
-    BadgeOverlay(boSetBadges, AwardCode(GameValue(*ClientDataSet1, kExtras)),
-                 extraCd.isNull() || extraCd.toText().isEmpty() ? 0 : 1);
+    BadgeOverlay(boSetBadges, int(AwardOf(GameValue(*ClientDataSet1, kExtras))), OnExtraCd(extraCd) ? 1 : 0);
+    ReviewPageShown();
     ReportEvent(u"page"_s, GameValue(*ClientDataSet1, kTitel).toText());
 }
 
@@ -257,6 +255,7 @@ void TDetailansicht::TasteTabelleClick()
         TasteIE->show();
     }
     BadgeOverlay(boSetView, 0);
+    PictureWindowChanged(this);
 }
 
 void TDetailansicht::TasteHauptansichtClick()
@@ -276,6 +275,7 @@ void TDetailansicht::TasteHauptansichtClick()
     TasteIE->SetEnabled(false);
     TasteIE->hide();
     BadgeOverlay(boSetView, 1);
+    PictureWindowChanged(this);
     // Pressed by the keyboard, the keyboard stays on the button that takes its place.
     if (keyboardHere)
         TasteTabelle->setFocus(Qt::OtherFocusReason);

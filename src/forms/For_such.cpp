@@ -3,6 +3,7 @@
 #include "Detail.h"
 #include "DialogLook.h"
 #include "ErrorDisplay.h"
+#include "ImageButtonAccessible.h"
 #include "Misc.h"
 #include "TClientDataSet.h"
 #include "TImage.h"
@@ -13,6 +14,13 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
+
+QString SearchStateWords(const QString &searchText)
+{
+    // The "*" the search adds is not what the reader typed.
+    const QString typed = searchText.endsWith(u'*') ? searchText.chopped(1) : searchText;
+    return u"Suche aktiv: "_s + typed;
+}
 
 QString SearchCapitals(const QString &text)
 {
@@ -107,6 +115,8 @@ void TFormSuchen::TasteSuchenClick()
     games->SetFilter(TitleFilterFor(text));
     games->SetFiltered(true);
     Detailansicht->TasteSuchenR->show();
+    // The lamp is a picture a screen reader cannot see: the button says what is in force.
+    SetAccessibleDescriptionOf(Detailansicht->TasteSuchenS, SearchStateWords(text));
 }
 
 void TFormSuchen::TasteLoeschenClick()
@@ -115,4 +125,5 @@ void TFormSuchen::TasteLoeschenClick()
     SearchTextStore(stClear);
     Detailansicht->ClientDataSet1->SetFiltered(false);
     Detailansicht->TasteSuchenR->hide();
+    SetAccessibleDescriptionOf(Detailansicht->TasteSuchenS, QString());
 }

@@ -26,6 +26,10 @@ public:
     void TasteLoeschenClick();
 };
 
+// The search button's description while a search is in force, for a screen reader:
+// "Suche aktiv: DIE" for the search text "DIE*".
+QString SearchStateWords(const QString &searchText);
+
 // Capitals as the Windows-1252 code page knows them, character by character: "ä" becomes
 // "Ä" and "ÿ" becomes "Ÿ"; a letter whose capital the code page lacks ("µ", "ß") and any
 // character beyond the code page stay as they are, so the text keeps its length.

@@ -3,6 +3,7 @@
 #include "DialogLook.h"
 #include "ErrorDisplay.h"
 #include "GridTables.h"
+#include "ImageButtonAccessible.h"
 #include "Messages.h"
 #include "Misc.h"
 #include "PageLayout.h"
@@ -20,9 +21,11 @@ using namespace Qt::StringLiterals;
 
 TFormTips::TFormTips(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
+    MarkPictureWindow(this); // before anything asks for its interface
     setObjectName(u"FormTips"_s);
     SetDialogLook(this, u"FormTips"_s, PageLayout::TipsWindow);
     drag_ = new SurfaceDrag(this);
+    SetAccessibleNameOf(this, u"Tipps"_s); // its caption is the window's inner name
 
     Hintergrund = new TImage(this, u"Hintergrund"_s, PageLayout::TipsBackground);
     Hintergrund->SetPictureFile(SkinPictures::TipsBackground.toString()); // read at its screen's pixels
@@ -34,6 +37,7 @@ TFormTips::TFormTips(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::Frameless
     ClientDataSet1 = new TClientDataSet(this);
     DataSource1 = new TDataSource(ClientDataSet1, GridColumnsOf(TipsTable()), this);
     GridTabelle = new TDBGrid(this, u"GridTabelle"_s, PageLayout::TipsGrid, DataSource1);
+    SetAccessibleNameOf(GridTabelle, u"Tipps"_s);
     GridTabelle->setFont(DialogFont());
     GridTabelle->SetLastColumnFilling(true); // the hint takes the room the other columns leave
     ShowGridForReading(GridTabelle);

@@ -123,3 +123,23 @@ QRgb MarkerColour(int code)
         return qRgb(128, 0, 128);
     }
 }
+
+QString MarkerWords(int code)
+{
+    switch (code) {
+    case ssNoDecoder: return QStringLiteral("das Bild kann nicht gelesen werden");
+    case ssNoFile: return QStringLiteral("die Bilddatei fehlt");
+    case ssNotPng: return QStringLiteral("die Bilddatei ist kein PNG-Bild");
+    case ssWrongKind: return QStringLiteral("das Bild hat nicht 320 × 240 Punkte mit Palette");
+    default: return QStringLiteral("die Bilddatei ist beschädigt");
+    }
+}
+
+QString ScreenshotWords(int code, const QString &title)
+{
+    if (code == ssShown)
+        return QStringLiteral("Bildschirmfoto aus „") + title + QStringLiteral("“");
+    if (code == ssNoName)
+        return QStringLiteral("Kein Bild vorhanden");
+    return QStringLiteral("Kein Bild vorhanden: ") + MarkerWords(code);
+}

@@ -204,3 +204,8 @@ int DetailPage(int op, TImage *image, int row, const FieldValue *values)
     }
     return 0;
 }
+
+const FieldValue &DetailPageValue(int slot)
+{
+    return store.at(size_t(slot));
+}

@@ -17,3 +17,6 @@ inline constexpr int kPageValueCount = 18;
 // from the store into image. dpDrawRating: draws rating row `row` (0-5) with the rating
 // values[0] (above 100 shows "--"). Other codes do nothing. Always returns 0.
 int DetailPage(int op, TImage *image = nullptr, int row = 0, const FieldValue *values = nullptr);
+
+// The page value in `slot` as the store holds it (what the page shows now).
+const FieldValue &DetailPageValue(int slot);

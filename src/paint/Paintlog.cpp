@@ -67,3 +67,13 @@ int BadgeOverlay(int op, int value1, int value2)
     }
     return 0;
 }
+
+int BadgeAwardCode()
+{
+    return awardCode;
+}
+
+bool BadgeExtraCd()
+{
+    return extraCdFlag != 0;
+}

@@ -15,3 +15,7 @@ int BadgeOverlay(int op, int value1 = 0, int value2 = 0);
 // The main window hands over its three badge pictures when it is created (and nullptr
 // when it goes); applying touches only pictures that are there.
 void SetBadgePictures(TImage *gold, TImage *platinum, TImage *extraCd);
+
+// The badges last asked for (boSetBadges): the award code and the extra-CD flag.
+int BadgeAwardCode();
+bool BadgeExtraCd();

@@ -21,6 +21,7 @@ constexpr int kHeight = PageLayout::Screenshot.height();
 
 QImage *sharedBitmap = nullptr; // decoded into on every show; lives until the program ends
 int loadSwitch = 0;
+int shownCode = ssNoName;
 
 QImage &SharedBitmap()
 {
@@ -92,8 +93,14 @@ int Screenshot(unsigned op, TImage *image, int value, const QString &name, const
         loadSwitch = value;
         return 0;
     case ssShow:
-        return Show(image, name, key);
+        shownCode = Show(image, name, key);
+        return shownCode;
     default:
         return 0;
     }
+}
+
+int ScreenshotShownCode()
+{
+    return shownCode;
 }

@@ -17,3 +17,6 @@ enum : unsigned { ssInit = 0, ssSwitch = 1, ssShow = 2 };
 int Screenshot(unsigned op, TImage *image = nullptr, int value = 0, const QString &name = {},
                const char *key = nullptr);
 
+
+// The code of the last ssShow (ssNoName before the first).
+int ScreenshotShownCode();

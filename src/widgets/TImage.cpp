@@ -1,6 +1,7 @@
 #include "TImage.h"
 
 #include "FocusMark.h"
+#include "ImageButtonAccessible.h"
 #include "ScreenScale.h"
 
 #include <QFile>
@@ -14,6 +15,7 @@
 
 TImage::TImage(QWidget *parent, const QString &name, const QRect &bounds) : QWidget(parent)
 {
+    InstallImageAccessibility();
     setObjectName(name);
     setGeometry(bounds);
     setFocusPolicy(Qt::TabFocus);
@@ -140,9 +142,7 @@ void TImage::SetEnabled(bool enabled)
 
 void TImage::SetLabel(const QString &label)
 {
-#if QT_CONFIG(accessibility) // the CD's Linux Qt has none: without D-Bus no screen reader reaches it
-    setAccessibleName(label);
-#endif
+    SetAccessibleNameOf(this, label);
     setToolTip(label);
 }
 

@@ -227,17 +227,6 @@ struct Game {
     int shown = ssNoName;           // what the program shows for it
 };
 
-QString MarkerText(int code)
-{
-    switch (code) {
-    case ssNoDecoder: return u"das Bild kann nicht gelesen werden"_s;
-    case ssNoFile: return u"die Bilddatei fehlt"_s;
-    case ssNotPng: return u"die Bilddatei ist kein PNG-Bild"_s;
-    case ssWrongKind: return u"das Bild hat nicht 320 × 240 Punkte mit Palette"_s;
-    default: return u"die Bilddatei ist beschädigt"_s;
-    }
-}
-
 QString Picture(const QString &cssClass, const QString &name, int width, int height, const QString &alt)
 {
     return u"<img%1 src=\"../bilder/%2.png\" srcset=\"../bilder/%2@2x.png 2x\" width=\"%3\" height=\"%4\" alt=\"%5\">"_s
@@ -266,12 +255,6 @@ QString Head(const QString &title, const QString &root, const QString &extra = {
         u"<script src=\""_s + root + u"spieldex.js\" defer></script>\n</head>\n"_s;
 }
 
-QString DisplayTitle(const FieldValue &title)
-{
-    const QString text = TextOf(title);
-    return text.trimmed().isEmpty() ? u"(ohne Titel)"_s : text;
-}
-
 QString GameName(const Game &game)
 {
     const QString issue = TextOf(game.values[kAusgabe]);
@@ -295,15 +278,13 @@ QString ReviewPage(const Game &game, const Neighbours &near, const QString &data
     page += u"<img class=\"hg\" src=\"../bilder/seite.png\" srcset=\"../bilder/seite@2x.png 2x\" width=\"640\" height=\"480\" alt=\"\">\n"_s;
     const QString title = DisplayTitle(game.values[kTitel]);
     page += u"<h1 id=\"titel\">"_s + Html(TextOf(game.values[kTitel])) +
-        (TextOf(game.values[kTitel]).trimmed().isEmpty() ? u"<span class=\"vh\">(ohne Titel)</span>"_s : QString()) + u"</h1>\n"_s;
+        (TextOf(game.values[kTitel]).trimmed().isEmpty() ? u"<span class=\"vh\">"_s + Html(title) + u"</span>"_s : QString()) + u"</h1>\n"_s;
 
     if (game.shown == ssShown) {
         page += u"<img class=\"bild\" src=\"%1\" width=\"320\" height=\"240\" alt=\"%2\">\n"_s.arg(
-            UrlPath(dataRoot + game.screenshot), Html(u"Bildschirmfoto aus „"_s + title + u"“"_s));
+            UrlPath(dataRoot + game.screenshot), Html(ScreenshotWords(ssShown, title)));
     } else {
-        QString alt = u"Kein Bild vorhanden"_s;
-        if (game.shown != ssNoName)
-            alt += u": "_s + MarkerText(game.shown);
+        const QString alt = ScreenshotWords(game.shown, title);
         page += u"<img class=\"bild\" src=\"../bilder/ersatzbild.png\" srcset=\"../bilder/ersatzbild@2x.png 2x\" width=\"320\" height=\"240\" alt=\"%1\">\n"_s
                     .arg(Html(alt));
         if (game.shown != ssNoName)
@@ -335,25 +316,25 @@ QString ReviewPage(const Game &game, const Neighbours &near, const QString &data
         const quint32 rating = RowRating(game.values[ratings[size_t(row)]]);
         page += label(PageLabelKind::Rating, row);
         if (rating <= 100) {
-            page += u"<dd class=\"zahl n%1\">%2<span class=\"vh\"> von 100</span></dd>\n"_s.arg(row + 1).arg(rating);
+            page += u"<dd class=\"zahl n%1\">%2<span class=\"vh\">%3</span></dd>\n"_s.arg(row + 1).arg(rating).arg(OutOfHundredWords());
             for (int r = 1; r <= RatingBlocksLit(rating); ++r) {
                 const BlockLight light = RatingBlockLight(r);
                 blocks += u"<i class=\"b z%1 k%2 %3\"></i>"_s.arg(row + 1).arg(r).arg(
                     light == BlockLight::Green ? u"gr"_s : light == BlockLight::Amber ? u"am"_s : u"ro"_s);
             }
         } else {
-            page += u"<dd class=\"ohne o%1\"><span aria-hidden=\"true\">--</span><span class=\"vh\">keine Wertung</span></dd>\n"_s.arg(row + 1);
+            page += u"<dd class=\"ohne o%1\"><span aria-hidden=\"true\">--</span><span class=\"vh\">%2</span></dd>\n"_s.arg(row + 1).arg(NoRatingWords());
         }
     }
     const FieldValue &overall = game.values[kWertung];
     page += label(PageLabelKind::Overall, 0);
     if (overall.isNull()) {
-        page += u"<dd class=\"gesamt leer\"><span class=\"vh\">keine Wertung</span></dd>\n"_s;
+        page += u"<dd class=\"gesamt leer\"><span class=\"vh\">%1</span></dd>\n"_s.arg(NoRatingWords());
     } else {
         const QString text = TextOf(overall);
         const std::optional<quint32> number = RatingForm(overall);
         page += u"<dd class=\"gesamt%1\">%2%3</dd>\n"_s.arg(text.size() >= 3 ? u" breit"_s : QString(), Html(text),
-                                                          number && *number <= 100 ? u"<span class=\"vh\"> von 100</span>"_s : QString());
+                                                          number && *number <= 100 ? u"<span class=\"vh\">"_s + OutOfHundredWords() + u"</span>"_s : QString());
     }
     page += u"</dl>\n"_s;
     for (int r = 1; r <= OverallBlocksLit(overall); ++r) {
@@ -364,14 +345,14 @@ QString ReviewPage(const Game &game, const Neighbours &near, const QString &data
     page += u"<div class=\"ebene\" aria-hidden=\"true\">"_s + blocks + u"</div>\n"_s;
 
     // The badges, as the program shows them: gold for exactly "GA", platinum for any other mark.
-    const QString extras = TextOf(game.values[kExtras]);
-    if (extras == u"GA"_s)
-        page += Picture(u"gold"_s, u"gold"_s, layout::AwardBadge.width(), layout::AwardBadge.height(), u"Goldaward"_s) + u'\n';
-    else if (!extras.isEmpty())
-        page += Picture(u"platin"_s, u"platin"_s, layout::AwardBadge.width(), layout::AwardBadge.height(), u"Platinaward"_s) + u'\n';
-    if (!TextOf(game.values[kZusatzcd]).isEmpty())
+    const Award award = AwardOf(game.values[kExtras]);
+    if (award == Award::Gold)
+        page += Picture(u"gold"_s, u"gold"_s, layout::AwardBadge.width(), layout::AwardBadge.height(), AwardName(award)) + u'\n';
+    else if (award == Award::Platinum)
+        page += Picture(u"platin"_s, u"platin"_s, layout::AwardBadge.width(), layout::AwardBadge.height(), AwardName(award)) + u'\n';
+    if (OnExtraCd(game.values[kZusatzcd]))
         page += Picture(u"zusatzcd"_s, u"zusatzcd"_s, layout::ExtraCdBadge.width(), layout::ExtraCdBadge.height(),
-                        u"Auf der Zusatz-CD"_s) + u'\n';
+                        ExtraCdName()) + u'\n';
 
     // The page's buttons, where the program has them.
     page += Button(u"pfeil-l"_s, u"pfeil-links"_s, layout::ArrowLeft, href(near.previous),
