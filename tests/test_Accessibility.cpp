@@ -215,7 +215,7 @@ TEST_F(Accessibility, ThePageReadsAsTextInReadingOrder)
           Game(u" "_s)});
     const QStringList expected[] = {
         QStringList{u"Anno"_s} + facts + ratings +
-            QStringList{u"Goldaward"_s, u"Auf der Zusatz-CD"_s, u"Bildschirmfoto aus „Anno“"_s},
+            QStringList{u"Goldaward"_s, u"Auf der Zusatz-CD"_s, u"Bildschirmfoto: Anno"_s},
         QStringList{u"Bare"_s,          u"Hersteller:"_s,           u"Testversion:"_s,
                     u"Betriebssystem:"_s, u"Sprache:"_s,             u"Multi-Player:"_s,
                     u"3D-Karten:"_s,      u"Hardware, Minimum:"_s,   u"Hardware, Empfehlung:"_s,

@@ -138,7 +138,7 @@ QString MarkerWords(int code)
 QString ScreenshotWords(int code, const QString &title)
 {
     if (code == ssShown)
-        return QStringLiteral("Bildschirmfoto aus „") + title + QStringLiteral("“");
+        return QStringLiteral("Bildschirmfoto: ") + title;
     if (code == ssNoName)
         return QStringLiteral("Kein Bild vorhanden");
     return QStringLiteral("Kein Bild vorhanden: ") + MarkerWords(code);

@@ -28,8 +28,8 @@ enum : int {
 QRgb MarkerColour(int code);
 // What the marker says, as words: "die Bilddatei fehlt", ...
 QString MarkerWords(int code);
-// The picture place as words, for a screen reader and the web archive: "Bildschirmfoto aus
-// „TITEL“", or "Kein Bild vorhanden" with the marker's words where there is one.
+// The picture place as words, for a screen reader and the web archive: "Bildschirmfoto:
+// TITEL", or "Kein Bild vorhanden" with the marker's words where there is one.
 QString ScreenshotWords(int code, const QString &title);
 
 // Reads the open file into `bitmap` (made 320 x 240, 8-bit indexed, when it is not) and

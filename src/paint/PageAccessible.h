@@ -10,7 +10,7 @@ class TImage;
 
 // The page's lines in reading order: the title; each fact and hardware line after its label;
 // the heading; each rating ("Grafik: 56 von 100", "Grafik: keine Wertung"); the overall
-// rating; the badges by name; the picture ("Bildschirmfoto aus „TITEL“", "Kein Bild vorhanden").
+// rating; the badges by name; the picture ("Bildschirmfoto: TITEL", "Kein Bild vorhanden").
 QStringList ReviewPageLines();
 
 // Makes `page` (the picture the page is drawn into) the page's interface. Call it before the
