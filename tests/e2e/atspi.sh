@@ -6,12 +6,13 @@
 #   names       the start without a session bus spawns nothing (libdbus would start
 #               dbus-launch) and shows its page; with a bus but no screen reader the program
 #               stays off the accessibility bus; with a screen reader it comes into the
-#               registry with its window and the captions of its picture buttons, the hidden
-#               ones not showing.
-#   interfaces  with a screen reader: the buttons as push buttons that the press action
-#               presses, the hidden ones left out, the page read as text in reading order
-#               against the game table, a new text once "Nächstes Spiel" has been pressed
-#               (what the program's own accessibility interfaces give).
+#               registry as "Spieldex", with its window and the captions of its picture
+#               buttons, the hidden ones not showing.
+#   interfaces  with a screen reader, beside the names: the window a frame, the buttons as
+#               push buttons that the press action presses, the hidden ones left out, the
+#               page read as text in reading order against the game table, a new text once
+#               "Nächstes Spiel" has been pressed (what the program's own accessibility
+#               interfaces give).
 #
 # Where the CD's program (make cd), at-spi2-core, dbus or python3-pyatspi is missing it says
 # so and ends with 77 (skipped). Under Xvfb (tests/support/xvfb.sh).
