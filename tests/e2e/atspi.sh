@@ -105,6 +105,8 @@ fi
 # ---- a screen reader's desktop ----
 screen_reader true
 start_program "$program" || { fail "with a screen reader the program showed no page"; finish; }
-SPIELDEX_ATSPI_GROUP=$group reader tree "$program_pid" "$work/cd/spdex_d.cds" || failures=$((failures + 1))
+# The reader's report, tree and checks, also kept where SPIELDEX_ATSPI_LOG names a file.
+SPIELDEX_ATSPI_GROUP=$group reader tree "$program_pid" "$work/cd/spdex_d.cds" | tee "${SPIELDEX_ATSPI_LOG:-/dev/null}" \
+  || failures=$((failures + 1))
 end_program
 finish
