@@ -10,7 +10,10 @@
 #   screen_reader true|false   the screen reader on or off (org.a11y.Status)
 #   stop_atspi_buses           ends what the two started (also fine when nothing was)
 
-bus_launcher=$(ls /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher 2>/dev/null | head -n 1)
+bus_launcher=
+for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+  [ -x "$candidate" ] && { bus_launcher=$candidate; break; }
+done
 
 atspi_missing() {
   [ -n "$bus_launcher" ] || { echo "at-spi2-core is missing (no at-spi-bus-launcher)"; return; }
