@@ -51,10 +51,11 @@ sqlite_mb=$(peak_mb sqlite3 "$table" 'SELECT * FROM records ORDER BY TITEL')
 
 # The start from a CD in a 24x drive: on a throttled loop device, caches dropped.
 coldstart_note=
+coldstart_atspi_note=
 while read -r line; do
   case $line in
     SKIPPED:*) coldstart_note="Cold start from the disc not measured: ${line#SKIPPED: }"; continue ;;
-    NOTE:*) coldstart_note="Cold start: ${line#NOTE: }"; continue ;;
+    NOTE:*) coldstart_atspi_note="Cold start: ${line#NOTE: }"; continue ;;
   esac
   read -r name ms bytes requests _ <<<"$line"
   declare "cold_${name}_ms=$ms" "cold_${name}_mb=$(awk -v b="$bytes" 'BEGIN {printf "%.1f", b / 1e6}')" \
@@ -176,6 +177,7 @@ for r in "${rows[@]}"; do
   printf '%-58s %12s   %-30s %12s %8s  %s\n' "$figure" "$ours" "$peer" "$value" "$ratio" "$goal"
 done
 [ -z "$coldstart_note" ] || echo "$coldstart_note"
+[ -z "$coldstart_atspi_note" ] || echo "$coldstart_atspi_note"
 
 echo
 echo "Screenshots: $shot_pictures true-colour 640 × 480 pictures made into 320 × 240 palette PNGs, all cores"
