@@ -7,7 +7,8 @@ PACKAGES := cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev \
 	libsqlite3-dev sqlite3 libicu-dev libpng-dev zlib1g-dev libimagequant-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth xdotool x11-utils openbox fonts-liberation2 time \
-	qt6-translations-l10n patchelf xorriso woff2 strace
+	qt6-translations-l10n patchelf xorriso woff2 strace \
+	dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 
 .PHONY: all deps configure build demo test bench cd cd-image sanitize clean windows windows-test
 

@@ -7,6 +7,10 @@
 #             beside it in lib/ (the CD before), its files in path order as xorriso lays them;
 #   bare      a bare Qt window on Debian's Qt, bundled the same way: what any Qt program on a
 #             CD costs.
+# And the CD folder's program twice more, on a desktop with a session bus and the
+# accessibility bus running (at-spi2-core; left out, saying so, where it is missing):
+#   cd_bus    no screen reader on;
+#   cd_reader a screen reader's desktop: the screen reader on, the program joins the registry.
 # Before each start every cache is dropped; the device reads ahead 128 KiB, as a CD drive
 # does, and the kernel's block I/O throttle (cgroup v1 blkio.throttle.read_bps_device, or
 # io.max under cgroup v2) holds its reads to 3.6 MB/s, a 24x drive or the inner edge of a
@@ -101,13 +105,32 @@ else
 fi
 stat_file=/sys/block/$(basename "$device")/stat
 
-# One start: caches dropped, the timer in the throttled group; "ms bytes requests kib".
+# The desktops with buses: a session bus of the bench's own and the accessibility bus.
+source "$project/tests/support/atspi_bus.sh"
+names=(cd debianqt bare)
+declare -A folder=([cd]=cd [debianqt]=debianqt [bare]=bare [cd_bus]=cd [cd_reader]=cd)
+atspi_note=$(atspi_missing)
+if [ -z "$atspi_note" ] && start_session_bus && start_accessibility_bus; then
+  names+=(cd_bus cd_reader)
+  trap 'stop_atspi_buses; cleanup' EXIT
+else
+  stop_atspi_buses
+  echo "NOTE: the starts on a desktop with the accessibility bus are not measured: ${atspi_note:-it did not start}"
+fi
+
+# One start of the folder $1's program: caches dropped, the timer in the throttled group;
+# "ms bytes requests kib". The rows with buses get the session bus, the others none.
 cold_start() {
-  local before after result
+  local before after result bus=()
+  case $1 in
+    cd_bus) screen_reader false; bus=(env DBUS_SESSION_BUS_ADDRESS="$session_bus_address") ;;
+    cd_reader) screen_reader true; bus=(env DBUS_SESSION_BUS_ADDRESS="$session_bus_address") ;;
+  esac
   sync
   echo 3 > /proc/sys/vm/drop_caches
   read -r -a before < "$stat_file"
-  result=$(bash -c 'echo $$ > "$1/cgroup.procs" && exec "$2" "$3"' - "$cgroup" "$build/bin/startup_timer" "$1") || return 1
+  result=$(bash -c 'echo $$ > "$1/cgroup.procs" && shift && exec "$@"' - "$cgroup" "${bus[@]}" \
+    "$build/bin/startup_timer" "$work/mnt/${folder[$1]}/spieldex") || return 1
   read -r -a after < "$stat_file"
   read -r ms peak <<<"$result"
   echo "$ms $(( (after[2] - before[2]) * 512 )) $(( after[0] - before[0] )) $peak"
@@ -116,12 +139,12 @@ median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 declare -A ms bytes requests peaks
 for _ in $(seq "$runs"); do
-  for name in cd debianqt bare; do
-    read -r m b r k < <(cold_start "$work/mnt/$name/spieldex") || { echo "SKIPPED: $name gave no first page"; exit 0; }
+  for name in "${names[@]}"; do
+    read -r m b r k < <(cold_start "$name") || { echo "SKIPPED: $name gave no first page"; exit 0; }
     ms[$name]+="$m " bytes[$name]+="$b " requests[$name]+="$r " peaks[$name]+="$k "
   done
 done
-for name in cd debianqt bare; do
+for name in "${names[@]}"; do
   echo "$name $(tr ' ' '\n' <<<"${ms[$name]}" | grep . | median) $(tr ' ' '\n' <<<"${bytes[$name]}" | grep . | median)" \
     "$(tr ' ' '\n' <<<"${requests[$name]}" | grep . | median) $(tr ' ' '\n' <<<"${peaks[$name]}" | grep . | median)"
 done

@@ -51,8 +51,12 @@ sqlite_mb=$(peak_mb sqlite3 "$table" 'SELECT * FROM records ORDER BY TITEL')
 
 # The start from a CD in a 24x drive: on a throttled loop device, caches dropped.
 coldstart_note=
+coldstart_atspi_note=
 while read -r line; do
-  case $line in SKIPPED:*) coldstart_note="Cold start from the disc not measured: ${line#SKIPPED: }"; continue ;; esac
+  case $line in
+    SKIPPED:*) coldstart_note="Cold start from the disc not measured: ${line#SKIPPED: }"; continue ;;
+    NOTE:*) coldstart_atspi_note="Cold start: ${line#NOTE: }"; continue ;;
+  esac
   read -r name ms bytes requests _ <<<"$line"
   declare "cold_${name}_ms=$ms" "cold_${name}_mb=$(awk -v b="$bytes" 'BEGIN {printf "%.1f", b / 1e6}')" \
     "cold_${name}_requests=$requests"
@@ -63,9 +67,19 @@ if [ -z "$coldstart_note" ]; then
   row "Read from the CD at that start (MB)" "$cold_cd_mb" "bare Qt window, Debian's Qt" "$cold_bare_mb" MB "≤ 5 MB"
   row "Read from the CD, the CD before (MB)" "$cold_cd_mb" "the program on Debian's Qt" "$cold_debianqt_mb" MB ""
   row "Read requests to the CD at that start" "$cold_cd_requests" "bare Qt window, Debian's Qt" "$cold_bare_requests" "" ""
+  if [ -n "${cold_cd_reader_ms:-}" ]; then
+    row "Cold start, accessibility bus, no screen reader (ms)" "$cold_cd_bus_ms" "the CD's cold start above" "$cold_cd_ms" ms ""
+    row "Cold start, a screen reader's desktop (ms)" "$cold_cd_reader_ms" "the CD's cold start above" "$cold_cd_ms" ms ""
+    row "Read from the CD, a screen reader's desktop (MB)" "$cold_cd_reader_mb" "the CD's cold start above" "$cold_cd_mb" MB ""
+  fi
 fi
 row "Warm start to the first page, demo CD (ms)" "$start_demo_ms" "bare Qt window, Debian's Qt" "$start_bare_ms" ms "≤ 0.8×"
 row "Warm start, the program on Debian's Qt (ms)" "$start_debianqt_ms" "bare Qt window, Debian's Qt" "$start_bare_ms" ms ""
+if [ -n "${start_demo_reader_ms:-}" ]; then
+  row "Warm start, accessibility bus, no screen reader (ms)" "$start_demo_bus_ms" "the demo CD's start above" "$start_demo_ms" ms ""
+  row "Warm start, a screen reader's desktop (ms)" "$start_demo_reader_ms" "the demo CD's start above" "$start_demo_ms" ms ""
+  row "Peak memory, a screen reader's desktop (MB)" "$start_demo_reader_mb" "the demo CD's start above" "$start_demo_mb" MB ""
+fi
 floor=$(awk -v a="$start_bare_ms" -v b="$load_ms" 'BEGIN {printf "%.1f", a + b}')
 row "Warm start to the first page, 100,000 games (ms)" "$start_big_ms" "bare window + load" "$floor" ms "≤ 1.2×"
 row "Peak memory at the first page, demo CD (MB)" "$start_demo_mb" "bare Qt window, Debian's Qt" "$start_bare_mb" MB "≤ 1×"
@@ -163,6 +177,7 @@ for r in "${rows[@]}"; do
   printf '%-58s %12s   %-30s %12s %8s  %s\n' "$figure" "$ours" "$peer" "$value" "$ratio" "$goal"
 done
 [ -z "$coldstart_note" ] || echo "$coldstart_note"
+[ -z "$coldstart_atspi_note" ] || echo "$coldstart_atspi_note"
 
 echo
 echo "Screenshots: $shot_pictures true-colour 640 × 480 pictures made into 320 × 240 palette PNGs, all cores"

@@ -21,8 +21,8 @@ if(PART STREQUAL "Windows")
 elseif(PART STREQUAL "Linux")
   set(program spieldex)
   set(program_kind "des Linux-Programms")
-  set(qt_build "mit dem GCC von Debian 12 statisch, mit Core, Gui, Widgets und dem
-   xcb-Plattform-Plugin")
+  set(qt_build "mit dem GCC von Debian 12 statisch, mit Core, Gui, Widgets, D-Bus
+   und dem xcb-Plattform-Plugin")
   set(relinked "spieldex-neu-binden/spieldex neu, so wie es gepackt auf dieser CD liegt (das
    kleine Startprogramm, dahinter das mit xz gepackte Programm); spieldex-neu-binden/
    spieldex.ungepackt ist dasselbe Programm ungepackt und läuft ebenso an seiner Stelle.

@@ -59,7 +59,7 @@ else
   strip --strip-all -o "$stage/spieldex-neu-binden/startprogramm" "$launcher"
   cp "$pack" "$stage/spieldex-neu-binden/packen.sh"
   needs="$compiler_name (GCC 12 von Debian 12), strip und xz"
-  qt_parts="Core, Gui, Widgets und das xcb-Plattform-Plugin"
+  qt_parts="Core, Gui, Widgets, D-Bus und das xcb-Plattform-Plugin"
   output=spieldex.ungepackt
   finish="strip --strip-all spieldex.ungepackt
 # Gepackt wie auf der CD: das Startprogramm, dahinter das Programm mit xz.
