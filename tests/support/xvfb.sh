@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs a command under an X server of its own (Xvfb, 1024 x 768, 24 bits) and ends with the
-# command's exit status. The server picks a display number no other server holds, and this
-# waits for it to be gone before it ends: a server still shutting down removes its socket
-# and lock behind it, which would cut off the next test's server on the same number. Where
-# tests start servers side by side, one may take a number whose last server is still going,
-# and die of it: then another server is started, on the number that is free then.
+# Runs a command under an X server of its own (Xvfb, 1024 x 768, 24 bits, or the screen
+# SPIELDEX_XVFB_SCREEN gives, such as 1600x1200x24) and ends with the command's exit status.
+# The server picks a display number no other server holds, and this waits for it to be gone
+# before it ends: a server still shutting down removes its socket and lock behind it, which
+# would cut off the next test's server on the same number. Where tests start servers side by
+# side, one may take a number whose last server is still going, and die of it: then another
+# server is started, on the number that is free then.
 # Usage: xvfb.sh COMMAND [ARGUMENT...]
 set -u
 work=$(mktemp -d)
@@ -24,7 +25,7 @@ start_server() {
   # -noreset: the server would otherwise reset when its last client leaves (the check below
   # that it answers), and a client coming meanwhile, such as the test's window manager, is
   # turned away.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${SPIELDEX_XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   server=$!
   display=
   read -r -t 30 display <"$work/display" || true
