@@ -46,14 +46,18 @@ places=(
   "next:extra-CD badge:352 402 62 62"
   "last:award badge:547 402 77 62"
 )
-# The page's texts: the title, the facts with their labels and the hardware lines.
-texts="358 19 256 145"
+# The page's texts: the facts' values, black on the white of their box and nothing else.
+texts="462 51 152 84"
 # The table view's grid.
 grid="16 16 608 292"
 
-# A picture of the window, once the X server shows what the program has drawn, as $work/$1.png.
+# A picture of the window as $work/$1.png, once the X server shows what the program has drawn:
+# after a key or click, something other than the picture before it.
+window_sum() { region_sum 0 0 "$WIDTH" "$HEIGHT"; }
+window_changed() { [ "$(window_sum)" != "$shown" ]; }
 picture() {
-  settled region_sum 0 0 "$WIDTH" "$HEIGHT" >/dev/null
+  [ -z "${shown:-}" ] || eventually window_changed || fail "the window did not change for the picture $1"
+  shown=$(settled window_sum)
   "$XSHOT" "$window" "$work/$1.png" || fail "no picture of the window ($1)"
 }
 
@@ -61,7 +65,7 @@ picture() {
 # first game's page, the next one's and the last one's ($work/<dpi>-first.png, ...) and ends
 # the program with a click at "Beenden".
 run_at() {
-  local dpi=$1 scale=$2 WINDOW X Y WIDTH HEIGHT SCREEN want
+  local dpi=$1 scale=$2 WINDOW X Y WIDTH HEIGHT SCREEN want shown=
   set_dpi "$dpi"
   start_program "$wine_run" "$work/cd/spieldex.exe" || { fail "$dpi DPI: the program did not start"; return 1; }
   eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -69,7 +73,11 @@ run_at() {
   if [ "$WIDTH x $HEIGHT" = "$want" ]; then
     pass "$dpi DPI: the window is $WIDTH x $HEIGHT screen pixels"
   else
+    # Its places and pictures would be measured against the wrong scale.
     fail "$dpi DPI: the window is $WIDTH x $HEIGHT screen pixels, not $want"
+    "$wine_run" --kill
+    wait_for_exit
+    return 1
   fi
   picture "$dpi-first"
   focus_window "$SPIELDEX_TITLE" "$window"

@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """Measures pictures of the program's window (PNG files from xshot) taken at a display scale.
 
-  scale_measure.py size SHOT.png                              prints WIDTH HEIGHT
   scale_measure.py place REFERENCE.png SHOT.png SCALE X Y W H
   scale_measure.py sharpness SHOT.png SCALE X Y W H
 
@@ -137,17 +136,23 @@ def sharpness(shot, scale, x, y, w, h):
     return share >= 0.5
 
 
+def fits(shot, scale, x, y, w, h):
+    left, top, right, bottom = scaled_box(scale, x, y, w, h)
+    if right <= len(shot[0]) and bottom <= len(shot):
+        return True
+    print(f'the box times {scale} reaches past the picture ({len(shot[0])} x {len(shot)})')
+    return False
+
+
 def main(args):
-    if len(args) == 2 and args[0] == 'size':
-        rows = read_png(args[1])
-        print(len(rows[0]), len(rows))
-        return 0
     if len(args) == 8 and args[0] == 'place':
         box = [int(v) for v in args[4:]]
-        return 0 if place(read_png(args[1]), read_png(args[2]), Fraction(args[3]), *box) else 1
+        shot, scale = read_png(args[2]), Fraction(args[3])
+        return 0 if fits(shot, scale, *box) and place(read_png(args[1]), shot, scale, *box) else 1
     if len(args) == 7 and args[0] == 'sharpness':
         box = [int(v) for v in args[3:]]
-        return 0 if sharpness(read_png(args[1]), Fraction(args[2]), *box) else 1
+        shot, scale = read_png(args[1]), Fraction(args[2])
+        return 0 if fits(shot, scale, *box) and sharpness(shot, scale, *box) else 1
     sys.exit(__doc__)
 
 
