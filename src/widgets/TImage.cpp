@@ -1,7 +1,6 @@
 #include "TImage.h"
 
 #include "FocusMark.h"
-#include "ImageButtonAccessible.h"
 #include "ScreenScale.h"
 
 #include <QFile>
@@ -15,7 +14,6 @@
 
 TImage::TImage(QWidget *parent, const QString &name, const QRect &bounds) : QWidget(parent)
 {
-    InstallImageAccessibility();
     setObjectName(name);
     setGeometry(bounds);
     setFocusPolicy(Qt::TabFocus);
@@ -142,7 +140,9 @@ void TImage::SetEnabled(bool enabled)
 
 void TImage::SetLabel(const QString &label)
 {
-    SetAccessibleNameOf(this, label);
+#if QT_CONFIG(accessibility)
+    setAccessibleName(label);
+#endif
     setToolTip(label);
 }
 
