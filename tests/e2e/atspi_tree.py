@@ -7,7 +7,8 @@
 #       prints its tree and checks it: the group "names" (the window and the captions of its
 #       picture buttons, which the widgets' names give), and with SPIELDEX_ATSPI_GROUP=interfaces
 #       the group "interfaces" as well (roles, the press action, the page read as text in
-#       reading order, hidden buttons left out, which the program's own accessibility
+#       reading order, hidden buttons left out, the new game announced over the bus, which the
+#       program's own accessibility
 #       interfaces give). GAME_TABLE is the CD's spdex_d.cds, the truth for the page's texts.
 #   atspi_tree.py absent PID            true when the registry knows no program PID.
 #
@@ -47,6 +48,30 @@ def eventually(probe):
         if found or time.monotonic() > deadline:
             return found
         time.sleep(0.1)
+
+
+def announcements_while(act):
+    """Runs act() and gathers what the bus announces of changed names and texts, until the
+    page's new text has been announced or the wait limit ends."""
+    from gi.repository import GLib
+    heard = []
+    loop = GLib.MainLoop()
+
+    def listener(event):
+        text = event.any_data if isinstance(event.any_data, str) else readable(event.source)
+        heard.append(text)
+        if text and re.search(r"^Grafik: ", text, re.M):
+            loop.quit()
+
+    kinds = ["object:property-change:accessible-name", "object:text-changed:insert"]
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(listener, kind)
+    GLib.idle_add(lambda: act() and False)
+    GLib.timeout_add(int(WAIT_LIMIT * 1000), loop.quit)  # ends only a wait for what never comes
+    loop.run()
+    for kind in kinds:
+        pyatspi.Registry.deregisterEventListener(listener, kind)
+    return heard
 
 
 def application_of(pid):
@@ -201,7 +226,9 @@ def tree(pid, table):
     names = action_names(following) if following is not None else []
     if "press" not in [a.lower() for a in names]:
         return
-    following.queryAction().doAction([a.lower() for a in names].index("press"))
+    heard = announcements_while(lambda: following.queryAction().doAction([a.lower() for a in names].index("press")))
+    check("interfaces", any(re.search(r"^Grafik: ", text or "", re.M) and text != before for text in heard),
+          f"the new game is announced: the page's name or text changes over the bus ({len(heard)} event(s))")
     # The page object may be made anew for the new game: looked up again each time.
     after = eventually(lambda: (lambda p: readable(p) if p is not None and readable(p) != before else None)(page_node(frame)))
     check("interfaces", after is not None, "pressing 'Nächstes Spiel' through its action changes the page's text")
