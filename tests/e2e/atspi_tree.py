@@ -7,9 +7,8 @@
 #       prints its tree and checks it: the group "names" (the window and the captions of its
 #       picture buttons, which the widgets' names give), and with SPIELDEX_ATSPI_GROUP=interfaces
 #       the group "interfaces" as well (roles, the press action, the page read as text in
-#       reading order, hidden buttons left out, the new game announced over the bus, which the
-#       program's own accessibility
-#       interfaces give). GAME_TABLE is the CD's spdex_d.cds, the truth for the page's texts.
+#       reading order, hidden buttons left out, the new game announced over the bus, which
+#       the program's own accessibility interfaces give). GAME_TABLE is the CD's spdex_d.cds, the truth for the page's texts.
 #   atspi_tree.py absent PID            true when the registry knows no program PID.
 #
 # Prints "ok: ..." and "FAIL: ..." lines, ends with 1 when a check failed. SPIELDEX_WAIT_LIMIT
