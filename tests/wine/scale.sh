@@ -103,13 +103,20 @@ run_at() {
 }
 
 run_at 96 1 || finish
-for step in "120 5/4" "144 3/2" "192 2"; do
+# 192 DPI first: between whole scales the skin is its 2x drawing reduced, whose letters and
+# shades fall a little differently from the 1x drawing's, so there the places are measured
+# against the picture at 192 DPI averaged back to 1x pixels; at 192 against the 96 DPI one.
+twice_shown=
+for step in "192 2" "120 5/4" "144 3/2"; do
   read -r dpi scale <<<"$step"
   run_at "$dpi" "$scale" || continue
+  [ "$dpi" = 192 ] && twice_shown=1
   for place in "${places[@]}"; do
     IFS=: read -r page name box <<<"$place"
+    reference=$work/96-$page.png
+    [ "$dpi" = 192 ] || [ -z "$twice_shown" ] || reference=$work/192-$page.png@2
     # shellcheck disable=SC2086 # the box's four numbers
-    if said=$(python3 "$measure" place "$work/96-$page.png" "$work/$dpi-$page.png" "$scale" $box); then
+    if said=$(python3 "$measure" place "$reference" "$work/$dpi-$page.png" "$scale" $box); then
       pass "$dpi DPI: the $name stands at its place times $scale ($said)"
     else
       fail "$dpi DPI: the $name is not at its place times $scale ($said)"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Measures pictures of the program's window (PNG files from xshot) taken at a display scale.
 
-  scale_measure.py place REFERENCE.png SHOT.png SCALE X Y W H
+  scale_measure.py place REFERENCE.png[@FACTOR] SHOT.png SCALE X Y W H   (@FACTOR: a picture taken
+      at that whole scale, averaged back to 1x pixels)
   scale_measure.py sharpness SHOT.png SCALE X Y W H
 
 Boxes are in window pixels at 1x (PageLayout.h); SCALE is the screen's pixels per window pixel.
@@ -107,11 +108,17 @@ def place(reference, shot, scale, x, y, w, h):
                 want = reference[ry + dy][rx + dx]
                 diff += abs(got[0] - want[0]) + abs(got[1] - want[1]) + abs(got[2] - want[2])
             means[(dx, dy)] = diff / len(samples)
+    # A box whose corner falls on half a screen pixel (98 x 5/4) can only stand half a screen
+    # pixel aside, which the averaged pixels cannot tell from one 1x pixel aside: on that axis
+    # the neighbour counts as in place too.
+    def near(d, at):
+        return d == 0 or (abs(d) == 1 and (at * scale).denominator == 2)
+    in_place = {k for k in means if near(k[0], x) and near(k[1], y)}
     best = min(means, key=means.get)
-    rest = min(v for k, v in means.items() if k != (0, 0))
+    rest = min(v for k, v in means.items() if k not in in_place)
     print(f'best match {best[0]:+d} {best[1]:+d} 1x pixels aside, mean difference in place '
           f'{means[(0, 0)]:.1f}, elsewhere at least {rest:.1f}')
-    return means[(0, 0)] < rest
+    return best in in_place and min(means[k] for k in in_place) < rest
 
 
 def sharpness(shot, scale, x, y, w, h):
@@ -144,11 +151,31 @@ def fits(shot, scale, x, y, w, h):
     return False
 
 
+class Reduced:
+    """A picture taken at a whole scale, its rows averaged back to 1x pixels when first asked for."""
+
+    def __init__(self, picture, factor):
+        self.picture, self.factor, self.rows = picture, factor, {}
+
+    def __getitem__(self, y):
+        if y not in self.rows:
+            f, block = self.factor, self.picture[y * self.factor:(y + 1) * self.factor]
+            self.rows[y] = [[sum(row[x * f + i][c] for row in block for i in range(f)) / (f * f) for c in range(3)]
+                            for x in range(len(block[0]) // f)]
+        return self.rows[y]
+
+
+def reference_of(spec):
+    """A 1x picture (PATH), or one taken at a whole scale and averaged back (PATH@FACTOR)."""
+    path, _, factor = spec.rpartition('@') if '@' in spec else (spec, '', '')
+    return Reduced(read_png(path), int(factor)) if factor else read_png(path)
+
+
 def main(args):
     if len(args) == 8 and args[0] == 'place':
         box = [int(v) for v in args[4:]]
         shot, scale = read_png(args[2]), Fraction(args[3])
-        return 0 if fits(shot, scale, *box) and place(read_png(args[1]), shot, scale, *box) else 1
+        return 0 if fits(shot, scale, *box) and place(reference_of(args[1]), shot, scale, *box) else 1
     if len(args) == 7 and args[0] == 'sharpness':
         box = [int(v) for v in args[3:]]
         shot, scale = read_png(args[1]), Fraction(args[2])
