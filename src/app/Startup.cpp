@@ -10,11 +10,13 @@
 #include "Misc.h"
 #include "Paintlog.h"
 #include "Paintpic.h"
+#include "ScreenScale.h"
 #include "TableFile.h"
 #include "TableSchemas.h"
 #include "TerminateSignal.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <memory>
 
@@ -100,6 +102,9 @@ int RunSpieldex(QApplication &app, const QStringList &arguments)
     if (!CaptureProgramFolder())
         return 0;
     ProgramFolder(pfEnter);
+    // The CD's Linux program keeps the skin for screens of more pixels beside it (the program
+    // folder is the current one now).
+    ScreenScale::SetArtFile(QDir::current().absoluteFilePath(u"spieldex-hd.rcc"_s));
     if (!FixOperatingMode(CommandLineTail(arguments)))
         return 0;
     Screenshot(ssInit);

@@ -1,7 +1,11 @@
 #include "ScreenScale.h"
 
+#include <QFile>
+#include <QResource>
+
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -81,6 +85,25 @@ QString ArtPathFor(QStringView path, qreal ratio, int *drawnAt)
     if (drawnAt)
         *drawnAt = scale;
     return path.chopped(4).toString() + (scale == 2 ? u"@2x.png"_s : u"@3x.png"_s);
+}
+
+namespace {
+QString artFile; // not registered yet
+} // namespace
+
+void SetArtFile(const QString &path)
+{
+    artFile = path;
+}
+
+bool ArtAvailable(const QString &artPath)
+{
+    if (QFile::exists(artPath))
+        return true;
+    // Registered once: a file that is missing or damaged leaves the pictures enlarged evenly.
+    if (!artFile.isEmpty() && QFile::exists(artFile))
+        QResource::registerResource(std::exchange(artFile, QString()));
+    return QFile::exists(artPath);
 }
 
 QImage FitArt(const QImage &art, int drawnAt, qreal ratio)

@@ -39,6 +39,13 @@ QImage EnlargeEvenly(const QImage &picture, qreal ratio);
 // ("" at 1 and for a path that is not NAME.bmp), and the whole number it was drawn at.
 QString ArtPathFor(QStringView path, qreal ratio, int *drawnAt = nullptr);
 
+// Where the skin's drawings for more pixels lie when the program does not carry them (the
+// CD's Linux program, whose start from the disc must read as little as it can): a resource
+// file, registered the first time a picture at more than 1x asks for one. True when the
+// drawing `artPath` can be read, from the program or from that file.
+void SetArtFile(const QString &path);
+bool ArtAvailable(const QString &artPath);
+
 // A drawing at `drawnAt` times made into a picture of its window size at `ratio`: reduced
 // smoothly to the device size unless it has it already.
 QImage FitArt(const QImage &art, int drawnAt, qreal ratio);

@@ -3,7 +3,6 @@
 #include "FocusMark.h"
 #include "ScreenScale.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,7 +61,7 @@ QImage ReadScreenPicture(const QString &path, qreal ratio)
 {
     int drawnAt = 1;
     const QString art = ScreenScale::ArtPathFor(path, ratio, &drawnAt);
-    if (!art.isEmpty() && QFile::exists(art)) {
+    if (!art.isEmpty() && ScreenScale::ArtAvailable(art)) {
         const QImage drawn(art);
         if (!drawn.isNull())
             return ScreenScale::FitArt(drawn, drawnAt, ratio);
