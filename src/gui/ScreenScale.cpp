@@ -16,6 +16,15 @@ bool IsWhole(qreal ratio)
     return std::abs(ratio - std::round(ratio)) < 1e-6;
 }
 
+namespace {
+
+bool IsOne(qreal ratio)
+{
+    return IsWhole(ratio) && std::lround(ratio) == 1;
+}
+
+} // namespace
+
 QSize DeviceSize(QSize logical, qreal ratio)
 {
     return QSize(int(std::lround(logical.width() * ratio)), int(std::lround(logical.height() * ratio)));
@@ -41,9 +50,25 @@ void FillOnDevicePixels(QPainter &painter, const QRect &box, const QColor &colou
     painter.restore();
 }
 
+namespace {
+
+// `picture` (of `logical` window pixels, at whatever resolution) at the device size for
+// `ratio`, reduced smoothly unless it has that size already.
+QImage AtDeviceSize(QImage picture, QSize logical, qreal ratio)
+{
+    const QSize target = DeviceSize(logical, ratio);
+    if (picture.size() != target)
+        picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
+} // namespace
+
 QImage Blank(QSize logical, qreal ratio, QRgb fill)
 {
-    if (IsWhole(ratio) && std::round(ratio) == 1) {
+    if (IsOne(ratio)) {
         QImage picture(logical, QImage::Format_RGB32);
         picture.fill(fill);
         return picture;
@@ -56,7 +81,7 @@ QImage Blank(QSize logical, qreal ratio, QRgb fill)
 
 QImage EnlargeEvenly(const QImage &picture, qreal ratio)
 {
-    if (picture.isNull() || ratio <= 1 || (IsWhole(ratio) && std::round(ratio) == 1))
+    if (picture.isNull() || ratio <= 1 || IsOne(ratio))
         return picture;
     const int factor = IsWhole(ratio) ? int(std::round(ratio)) : int(std::ceil(ratio));
     const QImage source = picture.convertToFormat(QImage::Format_RGB32);
@@ -69,17 +94,12 @@ QImage EnlargeEvenly(const QImage &picture, qreal ratio)
         for (int copy = 1; copy < factor; ++copy)
             std::copy_n(out, enlarged.width(), reinterpret_cast<QRgb *>(enlarged.scanLine(y * factor + copy)));
     }
-    const QSize target = DeviceSize(source.size(), ratio);
-    if (enlarged.size() != target)
-        enlarged = enlarged.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                       .convertToFormat(QImage::Format_RGB32);
-    enlarged.setDevicePixelRatio(ratio);
-    return enlarged;
+    return AtDeviceSize(std::move(enlarged), source.size(), ratio);
 }
 
 QString ArtPathFor(QStringView path, qreal ratio, int *drawnAt)
 {
-    if (ratio <= 1 || (IsWhole(ratio) && std::round(ratio) == 1) || !path.endsWith(u".bmp"))
+    if (ratio <= 1 || IsOne(ratio) || !path.endsWith(u".bmp"))
         return {};
     const int scale = ratio > 2 + 1e-6 ? 3 : 2;
     if (drawnAt)
@@ -108,14 +128,8 @@ bool ArtAvailable(const QString &artPath)
 
 QImage FitArt(const QImage &art, int drawnAt, qreal ratio)
 {
-    const QSize logical(art.width() / drawnAt, art.height() / drawnAt);
-    QImage picture = art.convertToFormat(QImage::Format_RGB32);
-    const QSize target = DeviceSize(logical, ratio);
-    if (picture.size() != target)
-        picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                      .convertToFormat(QImage::Format_RGB32);
-    picture.setDevicePixelRatio(ratio);
-    return picture;
+    return AtDeviceSize(art.convertToFormat(QImage::Format_RGB32), QSize(art.width() / drawnAt, art.height() / drawnAt),
+                        ratio);
 }
 
 } // namespace ScreenScale

@@ -17,7 +17,6 @@ import os
 import re
 import sqlite3
 import sys
-import time
 
 import pyatspi
 
@@ -39,37 +38,60 @@ def check(group, holds, what):
         failures[group] = failures.get(group, 0) + 1
 
 
-def eventually(probe):
-    """What probe() gives once it gives something, or None when the wait limit ends first."""
-    deadline = time.monotonic() + WAIT_LIMIT
-    while True:
-        found = probe()
-        if found or time.monotonic() > deadline:
-            return found
-        time.sleep(0.1)
+def on_events(kinds, heard, act=None):
+    """Runs act() (if given), then hands each event of the kinds to heard(event) until it says
+    enough or the wait limit ends; act's own truth ends it at once."""
+    from gi.repository import GLib
+    loop = GLib.MainLoop()
+
+    def listener(event):
+        if heard(event):
+            loop.quit()
+
+    def start():
+        if act is not None and act():
+            loop.quit()
+        return False
+
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(listener, kind)
+    GLib.idle_add(start)  # once listening, so that nothing between is missed
+    GLib.timeout_add(int(WAIT_LIMIT * 1000), loop.quit)  # ends only a wait for what never comes
+    loop.run()
+    for kind in kinds:
+        pyatspi.Registry.deregisterEventListener(listener, kind)
+
+
+# What the bus says when programs, windows and texts come and change.
+CHANGES = ["object:children-changed", "window:create", "object:property-change:accessible-name",
+           "object:text-changed:insert"]
+
+
+def once(probe):
+    """What probe() gives once it gives something, asked now and after each change the bus
+    announces; None when the wait limit ends first."""
+    found = [None]
+
+    def look(_event=None):
+        found[0] = probe()
+        return bool(found[0])
+
+    on_events(CHANGES, look, look)
+    return found[0]
 
 
 def announcements_while(act):
     """Runs act() and gathers what the bus announces of changed names and texts, until the
     page's new text has been announced or the wait limit ends."""
-    from gi.repository import GLib
     heard = []
-    loop = GLib.MainLoop()
 
     def listener(event):
         text = event.any_data if isinstance(event.any_data, str) else readable(event.source)
         heard.append(text)
-        if text and re.search(r"^Grafik: ", text, re.M):
-            loop.quit()
+        return bool(text and re.search(r"^Grafik: ", text, re.M))
 
-    kinds = ["object:property-change:accessible-name", "object:text-changed:insert"]
-    for kind in kinds:
-        pyatspi.Registry.registerEventListener(listener, kind)
-    GLib.idle_add(lambda: act() and False)
-    GLib.timeout_add(int(WAIT_LIMIT * 1000), loop.quit)  # ends only a wait for what never comes
-    loop.run()
-    for kind in kinds:
-        pyatspi.Registry.deregisterEventListener(listener, kind)
+    on_events(["object:property-change:accessible-name", "object:text-changed:insert"], listener,
+              lambda: act() and False)
     return heard
 
 
@@ -182,11 +204,11 @@ def check_page(table, text, what):
 
 
 def tree(pid, table):
-    app = eventually(lambda: application_of(pid))
+    app = once(lambda: application_of(pid))
     check("names", app is not None, f"the program (process {pid}) is known to the accessibility registry")
     if app is None:
         return
-    frame = eventually(lambda: next((c for c in children(app) if c.name == TITLE), None))
+    frame = once(lambda: next((c for c in children(app) if c.name == TITLE), None))
     print(f"--- the accessibility tree of process {pid} ---")
     print_tree(app)
     print("--- end of the tree ---", flush=True)
@@ -229,7 +251,7 @@ def tree(pid, table):
     check("interfaces", any(re.search(r"^Grafik: ", text or "", re.M) and text != before for text in heard),
           f"the new game is announced: the page's name or text changes over the bus ({len(heard)} event(s))")
     # The page object may be made anew for the new game: looked up again each time.
-    after = eventually(lambda: (lambda p: readable(p) if p is not None and readable(p) != before else None)(page_node(frame)))
+    after = once(lambda: (lambda p: readable(p) if p is not None and readable(p) != before else None)(page_node(frame)))
     check("interfaces", after is not None, "pressing 'Nächstes Spiel' through its action changes the page's text")
     if after:
         check_page(table, after, "next page")

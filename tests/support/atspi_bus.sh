@@ -23,7 +23,9 @@ atspi_missing() {
 
 start_session_bus() {
   local started
-  started=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || return 1
+  # The accessibility bus is started by this bus on the first call for it, with this
+  # environment: its settings in memory, so nothing of the test's reaches the user's own.
+  started=$(GSETTINGS_BACKEND=memory dbus-daemon --session --fork --print-address=1 --print-pid=1) || return 1
   session_bus_address=$(sed -n 1p <<<"$started")
   session_bus_pid=$(sed -n 2p <<<"$started")
 }
@@ -31,18 +33,16 @@ start_session_bus() {
 atspi_session_call() { dbus-send --bus="$session_bus_address" --print-reply "$@" 2>/dev/null; }
 
 start_accessibility_bus() {
-  # Its settings in memory: nothing of the test's reaches the user's own.
-  DBUS_SESSION_BUS_ADDRESS=$session_bus_address GSETTINGS_BACKEND=memory "$bus_launcher" --launch-immediately >"${TMPDIR:-/tmp}/at-spi-bus-launcher.$$.log" 2>&1 &
-  bus_launcher_pid=$!
-  local deadline=$((SECONDS + ${SPIELDEX_WAIT_LIMIT:-120}))
-  until a11y_address=$(atspi_session_call --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-          | sed -n 's/^ *string "\(unix:.*\)"$/\1/p') && [ -n "$a11y_address" ]; do
-    kill -0 "$bus_launcher_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || {
-      echo "the accessibility bus did not start: $(tail -n 3 "${TMPDIR:-/tmp}/at-spi-bus-launcher.$$.log")" >&2
-      return 1
-    }
-    sleep 0.05
-  done
+  # The session bus starts the launcher for the call and answers once the launcher has the
+  # bus going: nothing to poll for.
+  local reply
+  reply=$(dbus-send --bus="$session_bus_address" --print-reply --reply-timeout=$((${SPIELDEX_WAIT_LIMIT:-120} * 1000)) \
+            --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>&1) \
+    || { echo "the accessibility bus did not start: $reply" >&2; return 1; }
+  a11y_address=$(sed -n 's/^ *string "\(unix:.*\)"$/\1/p' <<<"$reply")
+  bus_launcher_pid=$(atspi_session_call --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.Bus | sed -n 's/^ *uint32 //p')
+  [ -n "$a11y_address" ]
 }
 
 screen_reader() {
@@ -55,8 +55,7 @@ screen_reader() {
 
 stop_atspi_buses() {
   # The launcher ends the accessibility bus and the registry it started when it ends.
-  [ -n "${bus_launcher_pid:-}" ] && { kill "$bus_launcher_pid" 2>/dev/null; wait "$bus_launcher_pid" 2>/dev/null; }
+  [ -n "${bus_launcher_pid:-}" ] && kill "$bus_launcher_pid" 2>/dev/null
   [ -n "${session_bus_pid:-}" ] && kill "$session_bus_pid" 2>/dev/null
-  rm -f "${TMPDIR:-/tmp}/at-spi-bus-launcher.$$.log"
   bus_launcher_pid= session_bus_pid=
 }

@@ -165,10 +165,10 @@ class Reduced:
         return self.rows[y]
 
 
-def reference_of(spec):
+def reference_of(given):
     """A 1x picture (PATH), or one taken at a whole scale and averaged back (PATH@FACTOR)."""
-    path, _, factor = spec.rpartition('@') if '@' in spec else (spec, '', '')
-    return Reduced(read_png(path), int(factor)) if factor else read_png(path)
+    path, at, factor = given.rpartition("@")
+    return Reduced(read_png(path), int(factor)) if at else read_png(given)
 
 
 def main(args):

@@ -1,7 +1,7 @@
 // mkskin: draws the program's skin and writes each picture as an 8-bit palette BMP, and for
 // screens of more pixels drawn again at 2x and 3x as 8-bit palette PNGs (NAME@2x.png,
-// NAME@3x.png: small in the program, and read only on such a screen), the program's icon as spieldex.ico, and the same icon as spieldex.png for a Linux desktop's
-// view of the disc. With --web it writes the web archive's pictures, NAME.png and NAME@2x.png.
+// NAME@3x.png: small, and read only on such a screen), the program's icon as spieldex.ico,
+// and the same icon as spieldex.png for a Linux desktop's view of the disc. With --web it writes the web archive's pictures, NAME.png and NAME@2x.png.
 
 #include "PaletteFiles.h"
 #include "Pictures.h"
